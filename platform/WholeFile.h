@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Files are bytes: these read and replace whole files without any translation.
+
+// The whole content, or nothing when the file cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Writes the bytes to a temporary file beside the target and renames it over the target,
+// so a crash leaves either the old file or the new one, never half of one. An existing
+// target keeps its permission bits. False when the file could not be written.
+bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);

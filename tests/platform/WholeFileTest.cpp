@@ -1,0 +1,42 @@
+#include "platform/WholeFile.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WholeFile, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    auto file = folder.Write("list.dat", "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+    ASSERT_TRUE(ReplaceFileAtomically(file, std::string("new\0bytes", 9)));
+    EXPECT_EQ(ReadWholeFile(file), std::string("new\0bytes", 9));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(WholeFile, NewFilesAreReadableByAll)
+{
+    TempFolder folder;
+    ASSERT_TRUE(ReplaceFileAtomically(folder / "new.dat", ""));
+    EXPECT_EQ(fs::status(folder / "new.dat").permissions() & fs::perms::all, fs::perms(0644));
+}
+
+TEST(WholeFile, FailuresAreReported)
+{
+    TempFolder folder;
+    EXPECT_FALSE(ReadWholeFile(folder / "missing"));
+    EXPECT_FALSE(ReplaceFileAtomically(folder / "missing" / "file", "x"));
+    fs::create_directory(folder / "folder");
+    fs::create_directory(folder / "folder" / "sub");
+    EXPECT_FALSE(ReplaceFileAtomically(folder / "folder", "x")); // cannot rename a file over a folder
+    EXPECT_TRUE(fs::is_directory(folder / "folder"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
