@@ -3,6 +3,7 @@
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -112,6 +113,8 @@ long ReadProfileInt(const std::filesystem::path& file, std::string_view section,
     for (char c : digits) {
         if (c < '0' || c > '9')
             break;
+        if (number > (std::numeric_limits<long>::max() - (c - '0')) / 10)
+            return negative ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
         number = number * 10 + (c - '0');
     }
     return negative ? -number : number;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const char* const Sample = "; settings\r\n"
@@ -58,6 +60,9 @@ TEST(Profile, ReadsTheLeadingNumber)
     EXPECT_EQ(ReadProfileInt(file, "main", "neg", 7), -5);
     EXPECT_EQ(ReadProfileInt(file, "main", "empty", 7), 0);
     EXPECT_EQ(ReadProfileInt(file, "main", "missing", 7), 7);
+    auto huge = folder.Write("huge.ini", "[main]\nbig=99999999999999999999999\nsmall=-99999999999999999999999\n");
+    EXPECT_EQ(ReadProfileInt(huge, "main", "big", 0), std::numeric_limits<long>::max());
+    EXPECT_EQ(ReadProfileInt(huge, "main", "small", 0), std::numeric_limits<long>::min());
 }
 
 struct WriteCase {
@@ -113,6 +118,52 @@ TEST(Profile, BinaryBytesSurviveARewrite)
     auto file = folder.Write("t.ini", before);
     ASSERT_TRUE(WriteProfileString(file, "a", "x", "2"));
     EXPECT_EQ(folder.Read("t.ini"), std::string("[a]\r\nx=2\r\nraw=\xff\x00\xba", 16) + "\r\n");
+}
+
+} // namespace
+
+namespace {
+
+struct JunkCase {
+    const char* name;
+    std::string bytes;
+};
+
+class ProfileJunk : public testing::TestWithParam<JunkCase> {};
+
+TEST_P(ProfileJunk, IsReadAndWrittenWithoutFault)
+{
+    TempFolder folder;
+    auto file = folder.Write("junk.ini", GetParam().bytes);
+    ReadProfileString(file, "main", "type", "");
+    ReadProfileInt(file, "main", "speed", 0);
+    ASSERT_TRUE(WriteProfileString(file, "main", "type", "1"));
+    EXPECT_EQ(ReadProfileString(file, "main", "type", ""), "1");
+}
+
+std::string BinaryJunk()
+{
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes += static_cast<char>((i * 7919) % 256);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileJunk,
+    testing::Values(JunkCase {"BinaryJunk", BinaryJunk()},
+                    JunkCase {"NoLineEnds", "[main] type=0 speed=9600"},
+                    JunkCase {"TenMegabyteLine", "[main]\r\nspeed=" + std::string(10 << 20, '9') + "\r\n"},
+                    JunkCase {"HeaderWithoutBracket", "[main\r\ntype=0\r\n"},
+                    JunkCase {"OnlyCarriageReturns", "[main]\rtype=0\r\r"},
+                    JunkCase {"EqualsWithoutKey", "[main]\r\n=5\r\n==\r\n[]\r\n"}),
+    [](const testing::TestParamInfo<JunkCase>& info) { return info.param.name; });
+
+TEST(Profile, HeaderWithoutBracketNamesTheRestOfTheLine)
+{
+    TempFolder folder;
+    auto file = folder.Write("t.ini", "[main\r\ntype=1\r\n");
+    EXPECT_EQ(ReadProfileString(file, "main", "type", ""), "1");
 }
 
 } // namespace
