@@ -139,7 +139,7 @@ std::string ElfVersion(std::string_view bytes)
     if ((bytes[4] != 1 && !wide) || (bytes[5] != 1 && bytes[5] != 2))
         return "";
     Bytes file(bytes, bytes[5] == 2);
-    auto address = [&](std::uint64_t offset) { return wide ? file.U64(offset) : file.U32(offset); };
+    auto address = [&](std::uint64_t offset) { return wide ? file.U64(offset) : file.Number(offset, 4); };
     std::optional<std::uint64_t> sections = address(wide ? 0x28 : 0x20);
     std::optional<std::uint32_t> entrySize = file.U16(wide ? 0x3A : 0x2E), count = file.U16(wide ? 0x3C : 0x30),
                                  namesIndex = file.U16(wide ? 0x3E : 0x32);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -43,8 +44,17 @@ std::vector<std::string> NamesOf(pid_t pid)
             executable.resize(executable.size() - Deleted.size());
         names.emplace_back(LastPathElement(executable));
     }
-    if (std::optional<std::string> commandLine = ReadWholeFile(folder + "/cmdline"); commandLine && !commandLine->empty())
-        names.emplace_back(LastPathElement(commandLine->c_str()));
+    std::optional<std::string> commandLine = ReadWholeFile(folder + "/cmdline");
+    if (!commandLine || commandLine->empty())
+        return names;
+    std::string_view firstArgument = commandLine->c_str();
+    names.emplace_back(LastPathElement(firstArgument));
+    // A script started through its "#!" line runs as its interpreter with the script as the
+    // next argument; the system then names the process (cut to 15 characters) after the script.
+    std::string_view script = LastPathElement(commandLine->c_str() + std::min(firstArgument.size() + 1, commandLine->size()));
+    std::optional<std::string> processName = ReadWholeFile(folder + "/comm");
+    if (!script.empty() && processName && *processName == std::string(script.substr(0, 15)) + "\n")
+        names.emplace_back(script);
     return names;
 }
 

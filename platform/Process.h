@@ -6,8 +6,8 @@
 
 // Processes found by executable name, and programs started from an argument vector (never
 // through a shell). An executable name is the last element of the program's path, compared
-// without regard to case; for an interpreted program the name it was started by (argv[0])
-// counts as well.
+// without regard to case; the name a process was started by (argv[0]) counts as well, and
+// for a script started through its "#!" line the script's name.
 
 // How a started program shows itself: hidden programs get /dev/null as their standard
 // streams, normal ones share the caller's.

@@ -3,6 +3,8 @@
 #include "platform/TextLines.h"
 
 #include <charconv>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -222,6 +224,13 @@ bool Continues(std::string_view text)
     return !text.empty() && text.back() == '\\';
 }
 
+std::string_view WithoutLineEnd(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
 bool IsHeader(std::string_view line)
 {
     line = TrimBlanks(line);
@@ -354,6 +363,9 @@ void RegistryFile::SetValue(std::string_view keyPath, std::string_view name, con
             --at;
         if (at != section.entries.begin() && !std::prev(at)->text.ends_with('\n'))
             std::prev(at)->text += LineEnd;
+        // A line cut short after a "\" would take the new value in as its continuation.
+        if (at != section.entries.begin() && Continues(WithoutLineEnd(std::prev(at)->text)))
+            at = std::next(section.entries.insert(at, Entry{std::string(LineEnd), std::nullopt, {}}));
         section.entries.insert(at, std::move(fresh));
         return;
     }
