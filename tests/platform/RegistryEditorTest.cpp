@@ -181,13 +181,18 @@ TEST_F(RegistryEditorTest, AJunkStoreOpensNothingAndKeepsItsBytesUntilWritten)
 
 TEST_F(RegistryEditorTest, AStoreThatMayNotBeReadIsAccessDenied)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
     WriteMachineStore();
     ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, Service));
+    chmod(folder.Path().c_str(), 0711);
     chmod((folder / "HKEY_LOCAL_MACHINE.reg").c_str(), 0);
-    EXPECT_EQ(editor.ReadRegistryValue("Start", false), RegistryReading("Access Denied"));
-    EXPECT_FALSE(editor.WriteRegistryValue("Start", "2", RegDword));
+    // The superuser reads every file, so it acts as an ordinary user meanwhile.
+    const bool superuser = geteuid() == 0;
+    ASSERT_TRUE(!superuser || seteuid(65534) == 0);
+    RegistryReading denied = editor.ReadRegistryValue("Start", false);
+    bool written = editor.WriteRegistryValue("Start", "2", RegDword);
+    ASSERT_TRUE(!superuser || seteuid(0) == 0);
+    EXPECT_EQ(denied, RegistryReading("Access Denied"));
+    EXPECT_FALSE(written);
 }
 
 TEST_F(RegistryEditorTest, AStoreThatCannotBeReadGivesTheError)
