@@ -69,6 +69,15 @@ public:
 
     bool StillRunning(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
+    // The status the process ended with, waiting as long as it takes.
+    int StatusAtEnd(pid_t pid)
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::erase(pids_, pid);
+        return status;
+    }
+
     const std::filesystem::path& Folder() const { return folder_.Path(); }
 
 private:
@@ -122,6 +131,19 @@ TEST(ProcessTest, KillProcessEndsExactlyTheProcessesOfThatName)
     EXPECT_TRUE(copies.Ended(upper));
     EXPECT_TRUE(copies.StillRunning(replacement));
     EXPECT_TRUE(copies.StillRunning(longer));
+}
+
+TEST(ProcessTest, KillProcessEndsTheCallerLastOfAll)
+{
+    RunningCopies copies;
+    pid_t other = copies.Start("update.exe");
+    std::filesystem::create_directory(copies.Folder() / "killer");
+    std::filesystem::path killer = copies.Folder() / "killer" / "Update.exe";
+    std::filesystem::copy_file(TEST_PROGRAM, killer);
+    pid_t self = copies.Spawn({killer.string(), "kill", "UPDATE.exe"});
+    int status = copies.StatusAtEnd(self);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(copies.Ended(other));
 }
 
 TEST(ProcessTest, ShellAndWaitReturnsAfterTheChildEndedAndPumpsMeanwhile)

@@ -1,8 +1,10 @@
 // A program for the process and registry tests, started under whatever name a test needs:
 //   sleep MS             sleeps, then ends
 //   mark FILE MS         sleeps, then writes its session id and working folder to FILE
+//   kill NAME            ends the processes of that name, itself included, then says so
 //   write-registry PREFIX COUNT
 //                        writes COUNT values named PREFIX0.. under the HKLM RunOnce key
+#include "platform/Process.h"
 #include "platform/RegistryEditor.h"
 
 #include <unistd.h>
@@ -27,6 +29,10 @@ int main(int argc, char** argv)
         std::ofstream(temporary) << getsid(0) << "\n" << std::filesystem::current_path().string() << "\n";
         std::filesystem::rename(temporary, argv[2]);
         return 0;
+    }
+    if (mode == "kill" && argc == 3) {
+        KillProcess(argv[2]);
+        return 3;
     }
     if (mode == "write-registry" && argc == 4) {
         RegistryEditor editor;
