@@ -1,5 +1,7 @@
 #include "boot/BootActions.h"
 
+#include "platform/RegistryStore.h"
+
 #include <iostream>
 
 // Run once at boot: the file operations the updater left first, then the registrations.
@@ -9,6 +11,13 @@ int main(int argc, char**)
         std::cerr << "usage: ventaro-boot\n"
                      "Carries out the file operations and registrations left for the next boot.\n";
         return 2;
+    }
+    // The store says which files to move and which libraries to load as the superuser, so a
+    // store that others may change is not followed.
+    if (!RegistryStoreIsPrivate()) {
+        std::cerr << "ventaro-boot: the registry store " << RegistryFolder().string()
+                  << " may be changed by other users; nothing was carried out\n";
+        return 1;
     }
     bool filesDone = CarryOutPendingFileOperations(std::cout, std::cerr);
     bool registrationsDone = CarryOutRunOnce(std::cout, std::cerr);

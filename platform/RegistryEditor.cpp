@@ -1,5 +1,7 @@
 #include "platform/RegistryEditor.h"
 
+#include "platform/TextLines.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -70,6 +72,7 @@ RegistryReading Reading(const RegistryValue& value, bool raw)
 // A decimal number, negative ones in two's complement as a 32-bit number would hold them.
 std::optional<std::string> DwordBytes(std::string_view text)
 {
+    text = TrimBlanks(text);
     long long number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < INT32_MIN

@@ -4,12 +4,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
+
+constexpr int LockAttempts = 1000;
+constexpr auto LockRetryInterval = std::chrono::milliseconds(10);
 
 std::filesystem::path StoreFile(RegistryRoot root)
 {
@@ -25,11 +31,15 @@ public:
         std::error_code error;
         std::filesystem::create_directories(RegistryFolder(), error);
         fd_ = open(RegistryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        // Writers hold the lock for one read and one write; one that holds it far longer
+        // is stuck, and waiting for it would hang this process too.
+        for (int attempt = 0; fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+            if (errno != EWOULDBLOCK || attempt == LockAttempts) {
                 close(fd_);
                 fd_ = -1;
+                break;
             }
+            std::this_thread::sleep_for(LockRetryInterval);
         }
     }
     ~StoreLock()
@@ -118,4 +128,20 @@ bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>&
     if (snapshot.error != 0 || !change(snapshot.file))
         return false;
     return ReplaceFileAtomically(StoreFile(root), snapshot.file.Text());
+}
+
+bool RegistryStoreIsPrivate()
+{
+    for (const std::filesystem::path& path : {RegistryFolder(), StoreFile(RegistryRoot::LocalMachine)}) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return false;
+        }
+        bool trustedOwner = status.st_uid == 0 || status.st_uid == geteuid();
+        if (!trustedOwner || (status.st_mode & (S_IWGRP | S_IWOTH)) || S_ISLNK(status.st_mode))
+            return false;
+    }
+    return true;
 }

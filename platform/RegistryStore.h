@@ -41,3 +41,7 @@ RegistrySnapshot ReadRegistry(RegistryRoot root);
 // another process loses nothing. False when the store could not be read or written, or
 // the change returned false.
 bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>& change);
+
+// True when no one but its owner (this user or the superuser) can change the store folder
+// or the HKEY_LOCAL_MACHINE file, as the actions run at boot from them need.
+bool RegistryStoreIsPrivate();

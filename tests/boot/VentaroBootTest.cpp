@@ -160,6 +160,20 @@ TEST_F(VentaroBootTest, NothingPendingIsSuccessAndArgumentsAreRefused)
     EXPECT_NE(refused.errors.find("usage: ventaro-boot"), std::string::npos);
 }
 
+TEST_F(VentaroBootTest, AStoreOthersMayChangeIsNotFollowed)
+{
+    fs::path installed = folder.Write("system/a.txt", "old");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/a.txt_temp", "new").string(), installed.string()));
+    fs::permissions(folder / "registry" / "HKEY_LOCAL_MACHINE.reg", fs::perms::group_write, fs::perm_options::add);
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("may be changed by other users"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(folder.Read("system/a.txt"), "old");
+    EXPECT_EQ(ReadPendingFileOperations().size(), 2u);
+}
+
 TEST_F(VentaroBootTest, AJunkStoreIsReadWithoutHarmAndStaysAsItWas)
 {
     const std::string junk = "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager]\n"

@@ -132,7 +132,7 @@ TEST_F(RegistryEditorTest, WritesEachTypeItCanAndRefusesTheOthers)
 {
     WriteMachineStore();
     ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, Service));
-    EXPECT_TRUE(editor.WriteRegistryValue("start", "2", RegDword));
+    EXPECT_TRUE(editor.WriteRegistryValue("start", " 2 ", RegDword));
     EXPECT_TRUE(editor.WriteRegistryValue("Negative", "-1", RegDword));
     EXPECT_FALSE(editor.WriteRegistryValue("NotANumber", "four", RegDword));
     EXPECT_TRUE(editor.WriteRegistryValue("Path", "%SystemRoot%", RegExpandSz));
