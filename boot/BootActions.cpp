@@ -63,7 +63,17 @@ bool CarryOutPendingFileOperations(std::ostream& report, std::ostream& errors)
 {
     std::vector<PendingFileOperation> operations = ReadPendingFileOperations();
     bool allDone = true;
-    for (const PendingFileOperation& operation : operations) {
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const PendingFileOperation& operation = operations[i];
+        // A replacement is the target's deletion and then the move onto it; when the new
+        // file is gone, the old one is kept rather than leaving nothing in its place.
+        if (i + 1 < operations.size() && operation.target.empty() && operations[i + 1].target == operation.source
+            && !FileExists(operations[i + 1].source)) {
+            errors << "kept " << operation.source << ": its replacement " << operations[i + 1].source
+                   << " is missing\n";
+            allDone = false;
+            continue;
+        }
         bool done = CarryOut(operation);
         allDone = allDone && done;
         if (operation.target.empty())

@@ -144,6 +144,8 @@ TEST_F(VentaroBootTest, GoesOnAfterFailuresAndReportsThem)
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errors.find("could not move " + (program / "missing_temp").string()), std::string::npos)
         << outcome.errors;
+    EXPECT_NE(outcome.errors.find("kept " + target.string()), std::string::npos);
+    EXPECT_EQ(folder.Read("program/Ventaro.exe"), folder.Read(PLAIN_LIBRARY));
     EXPECT_NE(outcome.errors.find("could not register " + (program / "plain.dll").string()), std::string::npos);
     EXPECT_EQ(folder.Read("program/readme.txt"), "new");
     EXPECT_EQ(Registrations(), 1);
