@@ -16,7 +16,8 @@ constexpr std::string_view RunOnceKey = "Software\\Microsoft\\Windows\\CurrentVe
 std::optional<std::string> RegistrationPath(std::string_view command);
 
 // Renames each source over its target, or deletes it, in order, then removes the
-// operations from the store. True when all of them succeeded.
+// operations from the store. A target whose replacement is missing is not deleted. True
+// when all of them succeeded.
 bool CarryOutPendingFileOperations(std::ostream& report, std::ostream& errors);
 
 // Deletes each RunOnce registration command and registers its library; values of any

@@ -359,12 +359,13 @@ void RegistryFile::SetValue(std::string_view keyPath, std::string_view name, con
         // After the key's last line that is not blank, so the blank line before the next key
         // stays where it is.
         auto at = section.entries.end();
-        while (at != section.entries.begin() && TrimBlanks(std::prev(at)->text).find_first_not_of("\r\n") == std::string_view::npos)
+        while (at != section.entries.begin() && TrimBlanks(WithoutLineEnd(std::prev(at)->text)).empty())
             --at;
-        if (at != section.entries.begin() && !std::prev(at)->text.ends_with('\n'))
-            std::prev(at)->text += LineEnd;
+        std::string& before = at == section.entries.begin() ? section.header : std::prev(at)->text;
+        if (!before.ends_with('\n'))
+            before += LineEnd;
         // A line cut short after a "\" would take the new value in as its continuation.
-        if (at != section.entries.begin() && Continues(WithoutLineEnd(std::prev(at)->text)))
+        if (Continues(WithoutLineEnd(before)))
             at = std::next(section.entries.insert(at, Entry{std::string(LineEnd), std::nullopt, {}}));
         section.entries.insert(at, std::move(fresh));
         return;

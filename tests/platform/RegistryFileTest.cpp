@@ -145,6 +145,19 @@ TEST(RegistryFileTest, SettingReplacesInPlaceAndDeletingRemovesEveryCopy)
     EXPECT_FALSE(file.DeleteValue(Key, "A"));
 }
 
+TEST(RegistryFileTest, AValueAddedAfterALastLineWithoutLineEndStartsALineOfItsOwn)
+{
+    for (std::string text : {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Test]", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Test]\n\"A\"=\"1\""}) {
+        RegistryFile file = RegistryFile::Parse(text);
+        file.SetValue(Key, "B", {RegSz, Nul("2")});
+        file.SetValue("HKEY_LOCAL_MACHINE\\Software\\Other", "C", {RegSz, Nul("3")});
+        RegistryFile again = RegistryFile::Parse(file.Text());
+        EXPECT_EQ(again.Value(Key, "B"), (RegistryValue{RegSz, Nul("2")})) << file.Text();
+        EXPECT_EQ(again.Value("HKEY_LOCAL_MACHINE\\Software\\Other", "C"), (RegistryValue{RegSz, Nul("3")}));
+        EXPECT_TRUE(file.Text().starts_with(text));
+    }
+}
+
 TEST(RegistryFileTest, AFreshMachineStoreHoldsTheKeysTheUpdaterOpens)
 {
     RegistryFile file = RegistryFile::Fresh("HKEY_LOCAL_MACHINE");
