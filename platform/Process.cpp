@@ -51,7 +51,8 @@ std::vector<std::string> NamesOf(pid_t pid)
     names.emplace_back(LastPathElement(firstArgument));
     // A script started through its "#!" line runs as its interpreter with the script as the
     // next argument; the system then names the process (cut to 15 characters) after the script.
-    std::string_view script = LastPathElement(commandLine->c_str() + std::min(firstArgument.size() + 1, commandLine->size()));
+    const char* secondArgument = commandLine->c_str() + std::min(firstArgument.size() + 1, commandLine->size());
+    std::string_view script = LastPathElement(secondArgument);
     std::optional<std::string> processName = ReadWholeFile(folder + "/comm");
     if (!script.empty() && processName && *processName == std::string(script.substr(0, 15)) + "\n")
         names.emplace_back(script);

@@ -91,7 +91,9 @@ RegistryEditor::RegistryEditor(std::function<void(std::string_view)> showMessage
     : showMessage_(std::move(showMessage))
 {
     if (!showMessage_)
-        showMessage_ = [](std::string_view text) { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); };
+        showMessage_ = [](std::string_view text) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        };
 }
 
 bool RegistryEditor::OpenRegistryKey(RegistryRoot root, std::string_view subkey)

@@ -192,7 +192,9 @@ std::string HexList(std::string_view bytes)
 // A text that the quoted form holds: one final NUL and no other, and no line breaks.
 bool FitsQuotes(std::string_view data)
 {
-    return !data.empty() && data.back() == '\0' && data.substr(0, data.size() - 1).find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+    constexpr std::string_view Unquotable("\0\r\n", 3);
+    return !data.empty() && data.back() == '\0'
+        && data.substr(0, data.size() - 1).find_first_of(Unquotable) == std::string_view::npos;
 }
 
 std::string FormatValue(std::string_view name, const RegistryValue& value)

@@ -172,7 +172,8 @@ TEST_F(RegistryEditorTest, AJunkStoreOpensNothingAndKeepsItsBytesUntilWritten)
     EXPECT_FALSE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnce));
     EXPECT_EQ(StoreText(), junk);
 
-    folder.Write("HKEY_LOCAL_MACHINE.reg", junk + "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\n");
+    folder.Write("HKEY_LOCAL_MACHINE.reg",
+                 junk + "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\n");
     ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnce));
     ASSERT_TRUE(editor.WriteRegistryValue("VentaroUpdate1", "RegSvr32.exe /s \"/a.dll\"", RegSz));
     EXPECT_TRUE(StoreText().starts_with(junk));
@@ -201,7 +202,8 @@ TEST_F(RegistryEditorTest, AStoreThatCannotBeReadGivesTheError)
     ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, Service));
     std::filesystem::remove(folder / "HKEY_LOCAL_MACHINE.reg");
     std::filesystem::create_directory(folder / "HKEY_LOCAL_MACHINE.reg");
-    EXPECT_EQ(editor.ReadRegistryValue("Start", false), RegistryReading("RegQueryValueEx Returned : (" + std::to_string(EISDIR) + ")"));
+    EXPECT_EQ(editor.ReadRegistryValue("Start", false),
+              RegistryReading("RegQueryValueEx Returned : (" + std::to_string(EISDIR) + ")"));
     EXPECT_FALSE(editor.WriteRegistryValue("Start", "2", RegDword));
 }
 

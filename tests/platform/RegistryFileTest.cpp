@@ -139,7 +139,8 @@ TEST(RegistryFileTest, SettingReplacesInPlaceAndDeletingRemovesEveryCopy)
                            "\r\n"
                            "[HKEY_LOCAL_MACHINE\\Software\\Next]\r\n");
     file.SetValue(Key, "C", {RegDword, std::string("\x01\0\0\0", 4)});
-    EXPECT_NE(file.Text().find("\"a\"=\"3\"\r\n\"C\"=dword:00000001\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Next]"), std::string::npos);
+    EXPECT_NE(file.Text().find("\"a\"=\"3\"\r\n\"C\"=dword:00000001\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Next]"),
+              std::string::npos);
     EXPECT_TRUE(file.DeleteValue(Key, "A"));
     EXPECT_FALSE(file.Value(Key, "a"));
     EXPECT_FALSE(file.DeleteValue(Key, "A"));
@@ -147,7 +148,8 @@ TEST(RegistryFileTest, SettingReplacesInPlaceAndDeletingRemovesEveryCopy)
 
 TEST(RegistryFileTest, AValueAddedAfterALastLineWithoutLineEndStartsALineOfItsOwn)
 {
-    for (std::string text : {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Test]", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Test]\n\"A\"=\"1\""}) {
+    for (std::string text : {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Test]",
+                             "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Test]\n\"A\"=\"1\""}) {
         RegistryFile file = RegistryFile::Parse(text);
         file.SetValue(Key, "B", {RegSz, Nul("2")});
         file.SetValue("HKEY_LOCAL_MACHINE\\Software\\Other", "C", {RegSz, Nul("3")});

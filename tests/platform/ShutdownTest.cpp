@@ -29,12 +29,13 @@ TEST(ShutdownTest, ARestartRunsTheConfiguredCommandWithoutAShell)
     std::filesystem::path mark = folder / "restarted";
     // A shell would run the second command; as words of one argument vector they are only
     // arguments, which the test program refuses.
-    ScopedVariable refused("VENTARO_REBOOT_COMMAND", std::string(TEST_PROGRAM) + " mark " + mark.string() + " 0 ; touch " + (folder / "shell").string());
+    const std::string markCommand = std::string(TEST_PROGRAM) + " mark " + mark.string() + " 0";
+    ScopedVariable refused("VENTARO_REBOOT_COMMAND", markCommand + " ; touch " + (folder / "shell").string());
     ExitWindowsMode(2);
     EXPECT_FALSE(FileExists(mark));
     EXPECT_FALSE(FileExists(folder / "shell"));
 
-    ScopedVariable command("VENTARO_REBOOT_COMMAND", std::string(TEST_PROGRAM) + " mark " + mark.string() + " 0");
+    ScopedVariable command("VENTARO_REBOOT_COMMAND", markCommand);
     ExitWindowsMode(2);
     EXPECT_TRUE(FileExists(mark));
 }
