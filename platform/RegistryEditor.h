@@ -29,7 +29,8 @@ public:
     // "04 00 00 00 " (two upper-case hex digits and a blank per byte), or their bytes when
     // raw; REG_DWORD_BIG_ENDIAN as its bytes; REG_MULTI_SZ split at every NUL; the types
     // without a text form as "Not defined value_type=REG_..." or "value_type=<number>".
-    // "Access Denied" when the store may not be read.
+    // "Access Denied" when the store may not be read, "RegQueryValueEx Returned : (n)" with
+    // the system's error number n when it cannot be read for another reason.
     RegistryReading ReadRegistryValue(std::string_view name, bool raw) const;
 
     // Writes REG_SZ and REG_EXPAND_SZ (the text and a NUL), REG_DWORD (the text is a
