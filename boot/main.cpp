@@ -1,7 +1,25 @@
-#include <cstdio>
+#include "boot/BootActions.h"
 
-int main()
+#include "platform/RegistryStore.h"
+
+#include <iostream>
+
+// Run once at boot: the file operations the updater left first, then the registrations.
+int main(int argc, char**)
 {
-    std::fputs("ventaro-boot: the boot-time helper is not built yet.\n", stderr);
-    return 1;
+    if (argc > 1) {
+        std::cerr << "usage: ventaro-boot\n"
+                     "Carries out the file operations and registrations left for the next boot.\n";
+        return 2;
+    }
+    // The store says which files to move and which libraries to load as the superuser, so a
+    // store that others may change is not followed.
+    if (!RegistryStoreIsPrivate()) {
+        std::cerr << "ventaro-boot: the registry store " << RegistryFolder().string()
+                  << " may be changed by other users; nothing was carried out\n";
+        return 1;
+    }
+    bool filesDone = CarryOutPendingFileOperations(std::cout, std::cerr);
+    bool registrationsDone = CarryOutRunOnce(std::cout, std::cerr);
+    return filesDone && registrationsDone ? 0 : 1;
 }

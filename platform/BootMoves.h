@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// File operations left for the next boot, kept as the system keeps them: the REG_MULTI_SZ
+// value PendingFileRenameOperations under
+// HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Session Manager, pairs of a source
+// and a target, an empty target meaning that the source is deleted.
+
+struct PendingFileOperation {
+    std::string source;
+    std::string target;
+
+    bool operator==(const PendingFileOperation&) const = default;
+};
+
+// Adds the deletion of the target and the move of the source onto it. False when the
+// store could not be written.
+bool ScheduleReplaceAtBoot(const std::string& source, const std::string& target);
+
+std::vector<PendingFileOperation> ReadPendingFileOperations();
+
+// Removes those operations from the front of the list; operations added since they were
+// read stay. False when the store could not be written.
+bool RemovePendingFileOperations(const std::vector<PendingFileOperation>& done);

@@ -1,0 +1,128 @@
+#include "platform/FileOps.h"
+
+#include "platform/Clock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+std::filesystem::path HoldKey(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return (error ? file : absolute).lexically_normal();
+}
+
+std::map<std::filesystem::path, std::uint64_t>& Holds()
+{
+    static std::map<std::filesystem::path, std::uint64_t> holds;
+    return holds;
+}
+
+bool IsHeld(const std::filesystem::path& file)
+{
+    auto hold = Holds().find(HoldKey(file));
+    if (hold == Holds().end())
+        return false;
+    if (CurrentClock().Milliseconds() < hold->second)
+        return true;
+    Holds().erase(hold);
+    return false;
+}
+
+bool CopyBytes(int from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t written = write(to, buffer + done, static_cast<size_t>(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return false;
+            done += written;
+        }
+    }
+}
+
+} // namespace
+
+bool FileExists(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::exists(file, error) && !std::filesystem::is_directory(file, error);
+}
+
+bool FolderExists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (IsHeld(to))
+        return false;
+    int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    struct stat status {};
+    std::filesystem::path folder = to.parent_path().empty() ? "." : to.parent_path();
+    std::string temporary = (folder / ("." + to.filename().string() + ".XXXXXX")).string();
+    int target = fstat(source, &status) == 0 && S_ISREG(status.st_mode) ? mkostemp(temporary.data(), O_CLOEXEC) : -1;
+    if (target < 0) {
+        close(source);
+        return false;
+    }
+    bool ok = CopyBytes(source, target) && fchmod(target, status.st_mode & 0777) == 0 && fsync(target) == 0;
+    ok = close(target) == 0 && ok;
+    close(source);
+    if (ok && rename(temporary.c_str(), to.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (IsHeld(from) || IsHeld(to))
+        return false;
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    return errno == EXDEV && CopyFileOver(from, to) && DeleteFile(from);
+}
+
+bool DeleteFile(const std::filesystem::path& file)
+{
+    if (IsHeld(file) || FolderExists(file))
+        return false;
+    return unlink(file.c_str()) == 0;
+}
+
+bool ResetAttributes(const std::filesystem::path& file)
+{
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 && chmod(file.c_str(), (status.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+void HoldFileInUse(const std::filesystem::path& file, std::uint64_t milliseconds)
+{
+    Holds()[HoldKey(file)] = CurrentClock().Milliseconds() + milliseconds;
+}
+
+void ReleaseHeldFiles()
+{
+    Holds().clear();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/RegistryFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The registry kept as one REGEDIT4 file per root key ("HKEY_LOCAL_MACHINE.reg", ...) in
+// $VENTARO_REGISTRY_DIR, else /var/lib/ventaro/registry. A root whose file does not exist
+// yet holds its fresh keys (RegistryFile::Fresh).
+
+enum class RegistryRoot : std::uint32_t {
+    ClassesRoot = 0x80000000,
+    CurrentUser = 0x80000001,
+    LocalMachine = 0x80000002,
+    Users = 0x80000003,
+    CurrentConfig = 0x80000005,
+};
+
+std::filesystem::path RegistryFolder();
+
+// "HKEY_LOCAL_MACHINE" and so on; empty for a number that names no root key.
+std::string RootKeyName(RegistryRoot root);
+
+// The full path of a subkey: the root's name, "\" and the subkey path.
+std::string KeyPath(RegistryRoot root, std::string_view subkey);
+
+// The root's file as it is now, or the errno that kept it from being read (0 on success).
+struct RegistrySnapshot {
+    RegistryFile file;
+    int error = 0;
+};
+
+RegistrySnapshot ReadRegistry(RegistryRoot root);
+
+// Reads the root's file, lets the change work on it and, when the change returns true,
+// writes it back atomically, all while holding the store's lock, so that a writer in
+// another process loses nothing. False when the store could not be read or written, or
+// the change returned false.
+bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>& change);
+
+// True when no one but its owner (this user or the superuser) can change the store folder
+// or the HKEY_LOCAL_MACHINE file, as the actions run at boot from them need.
+bool RegistryStoreIsPrivate();

@@ -1,0 +1,188 @@
+#include "platform/BootMoves.h"
+#include "platform/FileOps.h"
+#include "platform/RegistryEditor.h"
+#include "platform/ScopedVariable.h"
+#include "support/TempFolder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view RunOnce = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+    std::string errors;
+};
+
+// A whole-workstation scene: the registry store, a program folder and a system folder, and
+// a way to run ventaro-boot on them as the boot would.
+class VentaroBootTest : public testing::Test {
+protected:
+    VentaroBootTest()
+    {
+        fs::create_directories(program);
+        fs::create_directories(system);
+    }
+
+    fs::path Copy(const char* from, const fs::path& to)
+    {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        return to;
+    }
+
+    void WriteRunOnce(const std::string& name, const std::string& command)
+    {
+        RegistryEditor editor;
+        ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnce));
+        ASSERT_TRUE(editor.WriteRegistryValue(name, command, RegSz));
+        editor.CloseRegistryKey();
+    }
+
+    std::vector<std::string> RunOnceNames() const
+    {
+        return ReadRegistry(RegistryRoot::LocalMachine).file.ValueNames(KeyPath(RegistryRoot::LocalMachine, RunOnce));
+    }
+
+    int Registrations() const
+    {
+        std::string marks = folder.Read("marks");
+        return static_cast<int>(std::count(marks.begin(), marks.end(), '\n'));
+    }
+
+    Outcome RunBoot(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), VENTARO_BOOT);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int failure = posix_spawn(&pid, VENTARO_BOOT, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome outcome;
+        if (failure != 0)
+            return outcome;
+        int status = 0;
+        for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (kill(pid, 0) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.output = folder.Read("out");
+        outcome.errors = folder.Read("err");
+        return outcome;
+    }
+
+    TempFolder folder;
+    fs::path program = folder / "program";
+    fs::path system = folder / "system";
+    ScopedVariable store{"VENTARO_REGISTRY_DIR", (folder / "registry").string()};
+    ScopedVariable mark{"VENTARO_TEST_MARK", (folder / "marks").string()};
+};
+
+TEST_F(VentaroBootTest, ReplacesTheDeferredFileThenRegistersItAndLeavesOtherCommandsAlone)
+{
+    // An old component in use, its new version left beside the program for the boot.
+    fs::path installed = Copy(PLAIN_LIBRARY, system / "grid.dll");
+    fs::path waiting = Copy(REGISTERING_COMPONENT, program / "grid.dll_temp");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(waiting.string(), installed.string()));
+    WriteRunOnce("OrvexUpdateDll1", "RegSvr32.exe /s \"" + installed.string() + "\"");
+    const std::string shellMark = (folder / "shell-ran").string();
+    WriteRunOnce("Cleanup", "; rm -rf / ; touch " + shellMark);
+    WriteRunOnce("Quoted", "`touch " + shellMark + "`");
+    WriteRunOnce("Chained", "RegSvr32.exe /s \"" + installed.string() + "\"; touch " + shellMark);
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_EQ(folder.Read("system/grid.dll"), folder.Read(REGISTERING_COMPONENT));
+    EXPECT_FALSE(FileExists(waiting));
+    EXPECT_EQ(Registrations(), 1);
+    EXPECT_TRUE(ReadPendingFileOperations().empty());
+    EXPECT_EQ(RunOnceNames(), (std::vector<std::string>{"Cleanup", "Quoted", "Chained"}));
+    EXPECT_FALSE(FileExists(shellMark));
+    EXPECT_NE(outcome.output.find("left alone RunOnce value \"Chained\""), std::string::npos) << outcome.output;
+    EXPECT_TRUE(outcome.errors.empty()) << outcome.errors;
+
+    Outcome again = RunBoot();
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Registrations(), 1);
+}
+
+TEST_F(VentaroBootTest, GoesOnAfterFailuresAndReportsThem)
+{
+    fs::path target = Copy(PLAIN_LIBRARY, program / "Ventaro.exe");
+    ASSERT_TRUE(ScheduleReplaceAtBoot((program / "missing_temp").string(), target.string()));
+    fs::path second = folder.Write("program/readme.txt", "old");
+    fs::path secondNew = folder.Write("program/readme.txt_temp", "new");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(secondNew.string(), second.string()));
+    WriteRunOnce("VentaroUpdate1", "RegSvr32.exe /s \"" + Copy(PLAIN_LIBRARY, program / "plain.dll").string() + "\"");
+    WriteRunOnce("VentaroUpdate2", "RegSvr32.exe /s \"" + Copy(REGISTERING_COMPONENT, program / "reg.dll").string() + "\"");
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("could not move " + (program / "missing_temp").string()), std::string::npos)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("kept " + target.string()), std::string::npos);
+    EXPECT_EQ(folder.Read("program/Ventaro.exe"), folder.Read(PLAIN_LIBRARY));
+    EXPECT_NE(outcome.errors.find("could not register " + (program / "plain.dll").string()), std::string::npos);
+    EXPECT_EQ(folder.Read("program/readme.txt"), "new");
+    EXPECT_EQ(Registrations(), 1);
+    EXPECT_TRUE(ReadPendingFileOperations().empty());
+    EXPECT_TRUE(RunOnceNames().empty());
+}
+
+TEST_F(VentaroBootTest, NothingPendingIsSuccessAndArgumentsAreRefused)
+{
+    EXPECT_EQ(RunBoot().exitCode, 0);
+    EXPECT_FALSE(fs::exists(folder / "registry" / "HKEY_LOCAL_MACHINE.reg"));
+    Outcome refused = RunBoot({"--now"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.errors.find("usage: ventaro-boot"), std::string::npos);
+}
+
+TEST_F(VentaroBootTest, AStoreOthersMayChangeIsNotFollowed)
+{
+    fs::path installed = folder.Write("system/a.txt", "old");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/a.txt_temp", "new").string(), installed.string()));
+    fs::permissions(folder / "registry" / "HKEY_LOCAL_MACHINE.reg", fs::perms::group_write, fs::perm_options::add);
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("may be changed by other users"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(folder.Read("system/a.txt"), "old");
+    EXPECT_EQ(ReadPendingFileOperations().size(), 2u);
+}
+
+TEST_F(VentaroBootTest, AJunkStoreIsReadWithoutHarmAndStaysAsItWas)
+{
+    const std::string junk = "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager]\n"
+                             "\"PendingFileRenameOperations\"=hex(7):zz\n\x01\x02\n";
+    folder.Write("registry/HKEY_LOCAL_MACHINE.reg", junk);
+    EXPECT_EQ(RunBoot().exitCode, 0);
+    EXPECT_EQ(folder.Read("registry/HKEY_LOCAL_MACHINE.reg"), junk);
+}
+
+} // namespace

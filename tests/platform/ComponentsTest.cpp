@@ -1,0 +1,93 @@
+#include "platform/Components.h"
+
+#include "ScopedVariable.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Content { Registering, Plain, Text };
+
+class ComponentsTest : public testing::Test {
+protected:
+    // Puts a file of that content at the path below the test folder.
+    fs::path Place(const fs::path& name, Content content)
+    {
+        fs::path file = folder / name;
+        fs::create_directories(file.parent_path());
+        if (content == Content::Text)
+            folder.Write(name, "not a library");
+        else
+            fs::copy_file(content == Content::Registering ? REGISTERING_COMPONENT : PLAIN_LIBRARY, file);
+        return file;
+    }
+
+    int Registrations() const
+    {
+        std::string marks = folder.Read("marks");
+        return static_cast<int>(std::count(marks.begin(), marks.end(), '\n'));
+    }
+
+    TempFolder folder;
+    ScopedVariable mark{"VENTARO_TEST_MARK", (folder / "marks").string()};
+};
+
+TEST_F(ComponentsTest, RegisterComponentCallsTheEntryPointWhenThereIsOne)
+{
+    EXPECT_EQ(RegisterComponent(Place("grid.dll", Content::Registering)), 1);
+    EXPECT_EQ(Registrations(), 1);
+    EXPECT_EQ(RegisterComponent(Place("report.dll", Content::Plain)), 0);
+    EXPECT_EQ(RegisterComponent(Place("readme.dll", Content::Text)), 0);
+    EXPECT_EQ(RegisterComponent(folder / "missing.dll"), 0);
+    EXPECT_EQ(Registrations(), 1);
+}
+
+TEST_F(ComponentsTest, ARelativePathIsNeverLookedUpInTheLibraryPaths)
+{
+    // "libc.so.6" can be loaded from the library paths, but no such file is here.
+    fs::path here = fs::current_path();
+    fs::current_path(folder.Path());
+    EXPECT_EQ(RegisterComponent("libc.so.6"), 0);
+    Place("local.dll", Content::Registering);
+    EXPECT_EQ(RegisterComponent("local.dll"), 1);
+    fs::current_path(here);
+}
+
+struct Classification {
+    const char* path;
+    Content content;
+    bool systemComponent;
+    int registrations;
+};
+
+class ClassificationTest : public ComponentsTest, public testing::WithParamInterface<Classification> {};
+
+TEST_P(ClassificationTest, FollowsTheNameRulesOnTheWholePath)
+{
+    EXPECT_EQ(IsSystemComponent(Place(GetParam().path, GetParam().content)), GetParam().systemComponent);
+    EXPECT_EQ(Registrations(), GetParam().registrations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ClassificationTest,
+    testing::Values(Classification{"grid.ocx_temp", Content::Text, true, 0},
+                    Classification{"Controls.ocx.bak", Content::Text, true, 0},
+                    Classification{"GRID.OCX_temp", Content::Text, true, 0},
+                    Classification{"tools.dll_temp", Content::Registering, true, 1},
+                    Classification{"Tools.DLL_temp", Content::Registering, true, 1},
+                    Classification{"report.dll_temp", Content::Plain, false, 0},
+                    Classification{"readme.dll_temp", Content::Text, false, 0},
+                    Classification{"msvcr80.dll_temp", Content::Registering, false, 0},
+                    Classification{"MSVCP80.DLL_temp", Content::Registering, false, 0},
+                    Classification{"msvcm80.dll_temp", Content::Registering, false, 0},
+                    Classification{"plugins.dll/readme.txt_temp", Content::Registering, true, 1},
+                    Classification{"parts.ocx/readme.txt_temp", Content::Text, true, 0},
+                    Classification{"notes.txt_temp", Content::Registering, false, 0}),
+    [](const testing::TestParamInfo<Classification>& info) { return "Case" + std::to_string(info.index); });
+
+} // namespace
