@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CheckDigit,
     testing::Values(CheckDigitCase{u"590123412345", 7}, CheckDigitCase{u"400638133393", 1},
         CheckDigitCase{u"012345678901", 2}, CheckDigitCase{u"000000000000", 0},
         // Letters and spaces count as 0.
-        CheckDigitCase{u"59012341234X", 2}, CheckDigitCase{u"5 0123412345", 2}));
+        CheckDigitCase{u"59012341234X", 2}, CheckDigitCase{u"5 0123412345", 4}));
 
 class Ean13Symbol : public testing::TestWithParam<std::string> {};
 
