@@ -3,8 +3,8 @@
 #include "barmark/AnsiText.h"
 #include "barmark/EanRenderer.h"
 #include "barmark/EmfSurface.h"
+#include "barmark/PictureFile.h"
 #include "platform/DesktopMessage.h"
-#include "platform/WholeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,7 +46,7 @@ extern "C" __attribute__((visibility("default"))) int DrawEan13(const char* code
     }
     // File names are bytes on this system: the caller's name is used as it stands.
     std::optional<std::string> picture = Picture(kept);
-    if (!fileName || !*fileName || !picture || !ReplaceFileAtomically(fileName, *picture)) {
+    if (!fileName || !*fileName || !picture || !WritePictureFile(fileName, *picture)) {
         std::fprintf(stderr, "Barmark: the picture could not be written to \"%s\".\n", fileName ? fileName : "");
         return 0;
     }
