@@ -7,7 +7,7 @@
 #include "platform/DesktopMessage.h"
 
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <string>
 
 namespace {
@@ -17,9 +17,10 @@ constexpr size_t KeptCharacters = 12;
 // One byte is one character in the code page, so a long code is never read past what is kept.
 std::u16string KeptCode(const char* code)
 {
-    if (!code)
-        return {};
-    return AnsiToUtf16(std::string_view(code, strnlen(code, KeptCharacters)));
+    size_t length = 0;
+    while (code && length < KeptCharacters && code[length] != '\0')
+        ++length;
+    return AnsiToUtf16(std::string_view(code ? code : "", length));
 }
 
 std::optional<std::string> Picture(std::u16string_view code)
@@ -35,9 +36,7 @@ std::optional<std::string> Picture(std::u16string_view code)
     return surface.Finish();
 }
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int DrawEan13(const char* code, const char* fileName)
+int Draw(const char* code, const char* fileName)
 {
     std::u16string kept = KeptCode(code);
     if (kept.size() != 12 && kept.size() != 8) {
@@ -51,4 +50,19 @@ extern "C" __attribute__((visibility("default"))) int DrawEan13(const char* code
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int DrawEan13(const char* code, const char* fileName)
+{
+    // The caller is C: nothing may be thrown across to it, not even running out of memory.
+    try {
+        return Draw(code, fileName);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Barmark: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "Barmark: the picture could not be drawn.\n");
+    }
+    return 0;
 }

@@ -33,7 +33,8 @@ public:
     BackgroundMode SetBackgroundMode(BackgroundMode mode) override;
     void DrawCentredText(std::u16string_view text, const Rect& box) override;
 
-    // The whole file, header and end record included; nothing when memory ran out.
+    // The whole file, header and end record included; nothing when memory ran out. Called
+    // once, when the picture is complete.
     std::optional<std::string> Finish();
 
     // The advance of every character in a font of that cell height: the digits' advance

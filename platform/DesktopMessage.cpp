@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -24,15 +25,15 @@ bool DesktopPresent()
 
 bool RunDialogTool(std::string_view caption, std::string_view text)
 {
-    std::string program = "zenity";
-    std::string title = "--title=" + std::string(caption);
-    std::string message = "--text=" + std::string(text);
-    std::string options[] = {"--warning", "--modal", "--no-markup"};
-    char* arguments[] = {program.data(), options[0].data(), options[1].data(), options[2].data(),
-        title.data(), message.data(), nullptr};
+    std::vector<std::string> arguments = {"zenity", "--warning", "--modal", "--no-markup",
+        "--title=" + std::string(caption), "--text=" + std::string(text)};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0)
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
