@@ -34,10 +34,34 @@ int ModuleCount(const std::string& modules)
     return static_cast<int>(std::count(modules.begin(), modules.end(), '1'));
 }
 
+using Renderer = void (*)(DrawingSurface&, std::u16string_view, int, int);
+
+// What the renderer draws for the code in its frame on a fresh surface.
+RecordingSurface Rendered(Renderer render, std::u16string_view code, int width)
+{
+    RecordingSurface surface;
+    render(surface, code, width, EanHeight);
+    return surface;
+}
+
+// One black fill two units wide from the top for every bar module, the first starting and
+// the last ending where given.
+void ExpectBarModules(const RecordingSurface& surface, const std::string& modules, int firstLeft, int lastRight)
+{
+    std::vector<DrawingOperation> bars = surface.All(DrawingOperation::Fill);
+    ASSERT_EQ(static_cast<int>(bars.size()), ModuleCount(modules));
+    EXPECT_EQ(bars.front().area.left, firstLeft);
+    EXPECT_EQ(bars.back().area.right, lastRight);
+    for (const DrawingOperation& bar : bars) {
+        EXPECT_EQ(bar.area.right - bar.area.left, 2);
+        EXPECT_EQ(bar.area.top, 0);
+        EXPECT_EQ(bar.colour, Black);
+    }
+}
+
 class Ean13Picture : public testing::Test {
 protected:
-    void SetUp() override { RenderEan13(surface, u"590123412345", Ean13Width, EanHeight); }
-    RecordingSurface surface;
+    RecordingSurface surface = Rendered(RenderEan13, u"590123412345", Ean13Width);
 };
 
 TEST_F(Ean13Picture, SetsMappingFontAndTransparentBackgroundFirstAndRestoresThemLast)
@@ -61,15 +85,7 @@ TEST_F(Ean13Picture, SetsMappingFontAndTransparentBackgroundFirstAndRestoresThem
 
 TEST_F(Ean13Picture, DrawsEveryBarModuleTwoWideBetweenTenAndTwoHundred)
 {
-    std::vector<DrawingOperation> bars = surface.All(DrawingOperation::Fill);
-    ASSERT_EQ(static_cast<int>(bars.size()), ModuleCount(Ean13Encode(u"590123412345").modules));
-    EXPECT_EQ(bars.front().area.left, 10);
-    EXPECT_EQ(bars.back().area.right, 200);
-    for (const DrawingOperation& bar : bars) {
-        EXPECT_EQ(bar.area.right - bar.area.left, 2);
-        EXPECT_EQ(bar.area.top, 0);
-        EXPECT_EQ(bar.colour, Black);
-    }
+    ExpectBarModules(surface, Ean13Encode(u"590123412345").modules, 10, 200);
 }
 
 TEST_F(Ean13Picture, GuardBarsReachTheBottomAndDataBarsStopAtTheDigits)
@@ -102,17 +118,14 @@ TEST_F(Ean13Picture, PrintsTheThirteenDigitsInThreeBoxes)
 
 TEST(Ean13Render, PrintsTheComputedCheckDigitAndNonDigitsAsGiven)
 {
-    RecordingSurface surface;
-    RenderEan13(surface, u"ABC123412345", Ean13Width, EanHeight);
-    std::vector<DrawingOperation> texts = surface.All(DrawingOperation::DrawText);
+    std::vector<DrawingOperation> texts = Rendered(RenderEan13, u"ABC123412345", Ean13Width).All(DrawingOperation::DrawText);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text + texts[1].text + texts[2].text, u"ABC123412345" + std::u16string(1, u'0' + Ean13CheckDigit(u"000123412345")));
 }
 
 TEST(Ean8Render, DrawsAllBarsEightyEightHighAndTheTextInOneBox)
 {
-    RecordingSurface surface;
-    RenderEan8(surface, u"96385074", Ean8Width, EanHeight);
+    RecordingSurface surface = Rendered(RenderEan8, u"96385074", Ean8Width);
 
     EXPECT_THAT(surface.operations[0], IsMappingOf(std::pair{145, 100}));
     std::vector<DrawingOperation> fonts = surface.All(DrawingOperation::CreateFont);
@@ -121,15 +134,9 @@ TEST(Ean8Render, DrawsAllBarsEightyEightHighAndTheTextInOneBox)
     EXPECT_THAT(surface.All(DrawingOperation::SetBackground), testing::SizeIs(1));
     EXPECT_TRUE(surface.All(DrawingOperation::SelectFont).empty()) << "the font is left selected";
 
-    std::vector<DrawingOperation> bars = surface.All(DrawingOperation::Fill);
-    ASSERT_EQ(static_cast<int>(bars.size()), ModuleCount(Ean8Encode(u"96385074").modules));
-    EXPECT_EQ(bars.front().area.left, 6);
-    EXPECT_EQ(bars.back().area.right, 140);
-    for (const DrawingOperation& bar : bars) {
-        EXPECT_EQ(bar.area.right - bar.area.left, 2);
-        EXPECT_EQ(bar.area.top, 0);
+    ExpectBarModules(surface, Ean8Encode(u"96385074").modules, 6, 140);
+    for (const DrawingOperation& bar : surface.All(DrawingOperation::Fill))
         EXPECT_EQ(bar.area.bottom, 88);
-    }
 
     std::vector<DrawingOperation> texts = surface.All(DrawingOperation::DrawText);
     ASSERT_EQ(texts.size(), 1u);
@@ -139,8 +146,7 @@ TEST(Ean8Render, DrawsAllBarsEightyEightHighAndTheTextInOneBox)
 
 TEST(Ean8Render, PrintsTheTrimmedText)
 {
-    RecordingSurface surface;
-    RenderEan8(surface, u"1234567 ", Ean8Width, EanHeight);
+    RecordingSurface surface = Rendered(RenderEan8, u"1234567 ", Ean8Width);
     std::vector<DrawingOperation> texts = surface.All(DrawingOperation::DrawText);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, u"1234567");
