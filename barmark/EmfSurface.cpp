@@ -27,6 +27,8 @@ std::vector<uint16_t> ToUtf16Units(std::u16string_view text)
 
 int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, int viewportOrigin)
 {
+    if (windowExtent == 0) // a mapping the device would refuse; bounds stay in logical units
+        return value;
     return static_cast<int>(static_cast<long long>(value - origin) * viewportExtent / windowExtent) + viewportOrigin;
 }
 
