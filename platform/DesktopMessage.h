@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// A message for the person at the workstation from code that links no window toolkit.
+// The text always goes to the standard error stream; when a desktop is present (DISPLAY
+// or WAYLAND_DISPLAY set) a modal warning dialog with an exclamation icon shows it too,
+// through the desktop's dialog tool (zenity, found on PATH), and the call returns when
+// the dialog is closed.
+enum class DesktopMessageShown {
+    ErrorStreamOnly, // no desktop
+    Dialog,          // the dialog was shown and closed
+    DialogFailed,    // a desktop is present but its dialog tool could not be started
+};
+
+DesktopMessageShown ShowDesktopWarning(std::string_view caption, std::string_view text);
