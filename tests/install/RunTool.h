@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Runs a tool from an argument vector, in folder, with no input. Its standard output is a pipe,
+// as for a tool writing to another program; it is copied to output when one is given. The
+// tool is killed when it stays silent, or runs on, for 30 seconds. Returns the exit status, or -1.
+int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+            const std::optional<std::filesystem::path>& output = std::nullopt);
