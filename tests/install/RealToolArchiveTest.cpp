@@ -63,7 +63,7 @@ protected:
         std::optional<fs::path> output;
         if (GetParam().toPipe)
             output = archive;
-        EXPECT_EQ(RunTool(command, folder / "source", output), 0);
+        EXPECT_EQ(RunTool(command, folder / "source", output).exitStatus, 0);
         return archive;
     }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,12 +12,13 @@
 
 extern char** environ;
 
-int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-            const std::optional<std::filesystem::path>& output)
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                const std::optional<std::filesystem::path>& output)
 {
+    ToolRun run;
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return -1;
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -33,7 +35,7 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);
-        return -1;
+        return run;
     }
 
     std::ofstream copy;
@@ -49,12 +51,16 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     }
     close(pipeEnds[0]);
     int status = 0;
-    for (int wait = 0; wait < 3000; ++wait) {
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(10000);
+    rusage usage{};
+    for (int wait = 0; wait < 30000; ++wait) {
+        if (wait4(child, &status, WNOHANG, &usage) == child) {
+            run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            run.peakKilobytes = usage.ru_maxrss;
+            return run;
+        }
+        usleep(1000);
     }
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
-    return -1;
+    return run;
 }
