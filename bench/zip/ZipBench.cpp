@@ -7,6 +7,7 @@
 
 #include "update/install/ZipExtractionClass.h"
 
+#include "RecordingListener.h"
 #include "RunTool.h"
 #include "support/TempFolder.h"
 
@@ -19,29 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietListener : public ZipListener {
-public:
-    void Progress(int32_t, bool&) override {}
-    void status(const std::string&) override {}
-    void ZipError(int32_t number, const std::string& Description) override
-    {
-        std::fprintf(stderr, "ZipError %d: %s\n", number, Description.c_str());
-        failed = true;
-    }
-    bool failed = false;
-};
-
 // The reader's side of a run: every member is moved from its "_temp" file to its own name,
 // the cheapest installation there is.
 int ExtractWithReader(const std::string& archive, const std::string& folder)
 {
-    QuietListener listener;
+    RecordingListener listener;
     ZipExtractionClass reader(listener, [](const std::string& FolderPath, const std::string& name, ZipExtractionClass&) {
         std::string target = FolderPath + "/" + name;
         fs::rename(target + "_temp", target);
     });
     bool extracted = reader.OpenZip(archive) && reader.Extract(folder, true, true);
-    return extracted && !listener.failed ? 0 : 1;
+    for (const auto& [number, Description] : listener.errors)
+        std::fprintf(stderr, "ZipError %d: %s\n", number, Description.c_str());
+    return extracted && listener.errors.empty() ? 0 : 1;
 }
 
 std::string Words(std::mt19937_64& random, size_t size)

@@ -1,23 +1,17 @@
 #include "update/install/ZipExtractionClass.h"
 
+#include "install/RecordingListener.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
 
-// Opens and extracts arbitrary bytes. Beyond the sanitizers, it checks that no member ever
-// lands outside the program folder, which lies a few folders down so that a name climbing
+// Opens and extracts arbitrary bytes. Beyond the sanitizers, it checks that each member handed
+// to the installation step was written, and that none ever lands outside the program folder, which lies a few folders down so that a name climbing
 // out of it is still seen.
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentListener : public ZipListener {
-public:
-    void Progress(int32_t, bool&) override {}
-    void status(const std::string&) override {}
-    void ZipError(int32_t, const std::string&) override {}
-};
 
 bool OnlyInsideProgram(const fs::path& root, const fs::path& program)
 {
@@ -40,9 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::create_directories(program);
     std::string archive = folder.Write("package.zip", std::string_view(reinterpret_cast<const char*>(data), size)).string();
 
-    SilentListener listener;
-    int installed = 0;
-    ZipExtractionClass reader(listener, [&](const std::string&, const std::string&, ZipExtractionClass&) { ++installed; });
+    RecordingListener listener;
+    // A member is handed over only once its file is there.
+    ZipExtractionClass reader(listener, [](const std::string& FolderPath, const std::string& name, ZipExtractionClass&) {
+        if (!fs::is_regular_file(FolderPath + "/" + name + "_temp"))
+            std::abort();
+    });
     if (reader.OpenZip(archive)) {
         reader.Extract(program.string(), true, true);
         reader.Extract(program.string(), false, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingListener.h"
+
 #include "update/install/ZipExtractionClass.h"
 
 #include "support/TempFolder.h"
@@ -8,28 +10,6 @@
 
 #include <map>
 #include <string>
-#include <utility>
-#include <vector>
-
-// Records everything a reader reports, and what each installed member's "_temp" file held
-// when it was handed over.
-class RecordingListener : public ZipListener {
-public:
-    void Progress(int32_t Percent, bool& Cancel) override
-    {
-        percents.push_back(Percent);
-        Cancel = cancelAfter > 0 && static_cast<int>(percents.size()) == cancelAfter;
-    }
-    void status(const std::string& Text) override { statuses.push_back(Text); }
-    void ZipError(int32_t number, const std::string& Description) override { errors.emplace_back(number, Description); }
-    void MemberListed(const std::string& name) override { listed.push_back(name); }
-
-    int cancelAfter = 0;
-    std::vector<int32_t> percents;
-    std::vector<std::string> statuses;
-    std::vector<std::pair<int32_t, std::string>> errors;
-    std::vector<std::string> listed;
-};
 
 // A reader that installs into program/ of a fresh folder, recording each member.
 class ExtractionTest : public testing::Test {

@@ -31,6 +31,7 @@ TEST_F(ZipReader, OpenExtractAndCloseReportTheirStages)
     EXPECT_EQ(listener.statuses,
               (std::vector<std::string>{"Opening Zip", "Zip Opened", "Extracting Files", "Extracting .../Ventaro.exe",
                                         "Extraction Complete", "Zip Closed"}));
+    EXPECT_EQ(listener.steps, "started entry ended");
     EXPECT_EQ(installed, (Installed{{"Ventaro.exe", "program"}}));
     EXPECT_EQ(reader.ZLibVersion(), zlibVersion());
 }
@@ -152,6 +153,7 @@ TEST_F(ZipReader, CancellingStopsAtOnce)
     EXPECT_FALSE(OpenAndExtract(archive));
     EXPECT_EQ(installed, (Installed{{"1.txt", "1"}, {"2.txt", "2"}}));
     EXPECT_EQ(listener.percents.size(), 2u);
+    EXPECT_EQ(listener.steps, "started entry entry ");
     EXPECT_FALSE(Completed());
 }
 
