@@ -48,12 +48,8 @@ TEST_F(ZipReader, DestroyingTheReaderClosesTheArchive)
 
 TEST_F(ZipReader, FilesThatAreNotArchivesAreRefused)
 {
-    struct Case {
-        std::string content;
-        int32_t error;
-    };
-    for (const Case& test : {Case{"", 2}, Case{"Nu este o arhiva.\r\n", 2}, Case{"PK\5", 2}}) {
-        fs::path file = folder.Write("file.zip", test.content);
+    for (std::string content : {"", "Nu este o arhiva.\r\n", "PK\5"}) {
+        fs::path file = folder.Write("file.zip", content);
         listener.errors.clear();
         EXPECT_FALSE(reader.OpenZip(file.string()));
         EXPECT_EQ(listener.errors, (Errors{{2, "The file " + file.string() + " is not a Zip file"}}));
