@@ -1,0 +1,159 @@
+// Extracts a generated package of about 1,000 members and 100 MB (text and incompressible
+// data) with the updater's reader and with unzip and bsdtar, each in a process of its own
+// and into a fresh folder, and prints the median times, the ratio to unzip and the peak
+// memory of each.
+//
+//   bench_zip [runs]           (5 runs by default)
+
+#include "update/install/ZipExtractionClass.h"
+
+#include "RecordingListener.h"
+#include "RunTool.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reader's side of a run: every member is moved from its "_temp" file to its own name,
+// the cheapest installation there is.
+int ExtractWithReader(const std::string& archive, const std::string& folder)
+{
+    RecordingListener listener;
+    ZipExtractionClass reader(listener, [](const std::string& FolderPath, const std::string& name, ZipExtractionClass&) {
+        std::string target = FolderPath + "/" + name;
+        fs::rename(target + "_temp", target);
+    });
+    bool extracted = reader.OpenZip(archive) && reader.Extract(folder, true, true);
+    for (const auto& [number, Description] : listener.errors)
+        std::fprintf(stderr, "ZipError %d: %s\n", number, Description.c_str());
+    return extracted && listener.errors.empty() ? 0 : 1;
+}
+
+std::string Words(std::mt19937_64& random, size_t size)
+{
+    static const char* const words[] = {"bon", "fiscal", "casa", "produs", "pret", "total", "cantitate", "TVA",
+                                        "vanzare", "client", "plata", "numerar", "card", "rest", "discount", "stoc"};
+    std::string text;
+    while (text.size() < size) {
+        text += words[random() % std::size(words)];
+        text += random() % 9 == 0 ? "\r\n" : " ";
+        if (random() % 5 == 0)
+            text += std::to_string(random() % 100000);
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string Noise(std::mt19937_64& random, size_t size)
+{
+    std::string bytes(size + 8, '\0');
+    for (size_t at = 0; at < size; at += 8) {
+        uint64_t value = random();
+        std::copy_n(reinterpret_cast<const char*>(&value), 8, bytes.data() + at);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// 25 folders of 40 members, three in five of them text; about 100 MB in all.
+long long WriteSource(const TempFolder& folder)
+{
+    std::mt19937_64 random(2026);
+    long long total = 0;
+    for (int member = 0; member < 1000; ++member) {
+        size_t size = 60 * 1024 + random() % (80 * 1024);
+        std::string name = "source/modul" + std::to_string(member / 40) + "/fisier" + std::to_string(member);
+        if (member % 5 < 3)
+            folder.Write(name + ".txt", Words(random, size));
+        else
+            folder.Write(name + ".bin", Noise(random, size));
+        total += static_cast<long long>(size);
+    }
+    return total;
+}
+
+struct Extractor {
+    const char* label;
+    std::vector<std::string> command; // "ARCHIVE" and "FOLDER" stand for this run's paths
+    std::vector<double> seconds;
+    long peakKilobytes = 0;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Number of files and their bytes, to see that every extractor wrote the same package.
+std::pair<long, long long> Tally(const fs::path& folder)
+{
+    std::pair<long, long long> tally{0, 0};
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            ++tally.first;
+            tally.second += static_cast<long long>(entry.file_size());
+        }
+    return tally;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--extract")
+        return ExtractWithReader(argv[2], argv[3]);
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    TempFolder folder;
+    long long bytes = WriteSource(folder);
+    fs::path archive = folder / "package.zip";
+    if (RunTool({"zip", "-q", "-r", archive.string(), "."}, folder / "source").exitStatus != 0) {
+        std::fputs("bench_zip: zip failed\n", stderr);
+        return 1;
+    }
+    fs::remove_all(folder / "source");
+    std::printf("package: 1000 members, %.1f MB of files, %.1f MB archive; %d runs\n", bytes / 1e6,
+                static_cast<double>(fs::file_size(archive)) / 1e6, runs);
+
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<Extractor> extractors{
+        {"ZipExtractionClass", {self, "--extract", "ARCHIVE", "FOLDER"}, {}, 0},
+        {"unzip -o -q", {"unzip", "-o", "-q", "ARCHIVE", "-d", "FOLDER"}, {}, 0},
+        {"bsdtar -xf", {"bsdtar", "-xf", "ARCHIVE", "-C", "FOLDER"}, {}, 0},
+    };
+    for (int run = 0; run < runs; ++run) {
+        for (auto& extractor : extractors) {
+            fs::path target = folder / "out";
+            fs::create_directory(target);
+            std::vector<std::string> command = extractor.command;
+            for (auto& argument : command)
+                argument = argument == "ARCHIVE" ? archive.string() : argument == "FOLDER" ? target.string() : argument;
+            auto start = std::chrono::steady_clock::now();
+            ToolRun result = RunTool(command, folder.Path());
+            extractor.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            extractor.peakKilobytes = std::max(extractor.peakKilobytes, result.peakKilobytes);
+            auto [files, written] = Tally(target);
+            if (result.exitStatus != 0 || files != 1000 || written != bytes) {
+                std::fprintf(stderr, "bench_zip: %s failed (status %d, %ld files, %lld bytes)\n", extractor.label,
+                             result.exitStatus, files, written);
+                return 1;
+            }
+            fs::remove_all(target);
+        }
+    }
+
+    double unzipMedian = Median(extractors[1].seconds);
+    std::printf("%-20s %10s %14s %12s\n", "extractor", "median s", "ratio to unzip", "peak MB");
+    for (const auto& extractor : extractors)
+        std::printf("%-20s %10.3f %14.2f %12.1f\n", extractor.label, Median(extractor.seconds),
+                    Median(extractor.seconds) / unzipMedian, extractor.peakKilobytes / 1024.0);
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include "update/install/MemberFiles.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+bool FileFound(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool FolderFound(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool MakeFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::create_directory(path, error);
+}
+
+void CreateFolderPath(const std::string& base, const std::string& relative)
+{
+    std::string folder = base;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        if (end > start) {
+            folder += '/';
+            folder.append(relative, start, end - start);
+            if (!FolderFound(folder))
+                MakeFolder(folder);
+        }
+        start = end + 1;
+    }
+}
+
+bool WriteMemberFile(const std::string& path, std::string_view data)
+{
+    std::error_code error;
+    fs::remove(path, error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return !out.fail();
+}

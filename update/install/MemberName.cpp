@@ -1,0 +1,69 @@
+#include "update/install/MemberName.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasParentElement(const std::string& name)
+{
+    size_t start = 0;
+    while (true) {
+        size_t end = name.find('/', start);
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+bool HasDriveLetter(const std::string& name)
+{
+    return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+bool FoldersStayInside(const fs::path& folder, const std::string& parent)
+{
+    std::error_code error;
+    fs::path base = fs::canonical(folder, error);
+    if (error)
+        return false;
+    fs::path target = fs::weakly_canonical(base / parent, error);
+    if (error)
+        return false;
+    fs::path relative = target.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+} // namespace
+
+std::string MemberNameFromArchive(std::string stored)
+{
+    std::replace(stored.begin(), stored.end(), '\\', '/');
+    return stored;
+}
+
+std::string FileNameOf(const std::string& name)
+{
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string ParentFolderOf(const std::string& name)
+{
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash);
+}
+
+bool StaysInFolder(const std::string& folder, const std::string& name)
+{
+    if (name.find('\0') != std::string::npos || name.starts_with('/') || HasDriveLetter(name) ||
+        HasParentElement(name))
+        return false;
+    std::string parent = ParentFolderOf(name);
+    return parent.empty() || FoldersStayInside(folder, parent);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Member names inside the reader separate folders with "/"; an archive made on Windows may
+// use "\" instead, and both mean a folder.
+std::string MemberNameFromArchive(std::string stored);
+
+// The text after the last "/", or the whole name.
+std::string FileNameOf(const std::string& name);
+
+// The text before the last "/", or "".
+std::string ParentFolderOf(const std::string& name);
+
+// False for a name that would be written outside folder: an absolute name, one with a drive
+// letter or a ".." element, one holding a NUL byte (the system would cut the name there), and
+// one whose folders lead out of folder through a symbolic link already there.
+bool StaysInFolder(const std::string& folder, const std::string& name);
