@@ -1,7 +1,7 @@
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryEditor.h"
-#include "platform/ScopedVariable.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "platform/BootMoves.h"
 
 #include "platform/RegistryStore.h"
-#include "ScopedVariable.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

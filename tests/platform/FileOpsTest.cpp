@@ -1,6 +1,6 @@
 #include "platform/FileOps.h"
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 #include "support/TempFolder.h"
 
 #include <sys/stat.h>

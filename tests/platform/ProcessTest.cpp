@@ -3,7 +3,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/SpecialFolder.h"
-#include "ScopedVariable.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <signal.h>

@@ -1,6 +1,6 @@
 #include "platform/RegistryEditor.h"
 
-#include "ScopedVariable.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <spawn.h>

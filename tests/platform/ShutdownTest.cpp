@@ -1,7 +1,7 @@
 #include "platform/Shutdown.h"
 
 #include "platform/FileOps.h"
-#include "ScopedVariable.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <unistd.h>

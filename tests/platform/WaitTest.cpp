@@ -1,7 +1,7 @@
 #include "platform/Wait.h"
 
 #include "platform/EventPump.h"
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
