@@ -25,12 +25,25 @@ std::FILE* CreateTemporaryBeside(const fs::path& file, fs::path& temporary)
     return nullptr;
 }
 
+bool WriteNewFile(std::FILE* out, const fs::path& file, std::string_view bytes)
+{
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    written = std::fclose(out) == 0 && written;
+    std::error_code error;
+    if (!written)
+        fs::remove(file, error);
+    return written;
+}
+
 } // namespace
 
 bool WritePictureFile(const fs::path& file, std::string_view bytes)
 {
     if (file.empty() || !file.has_filename())
         return false;
+    // A new picture is written in place: there is no old one to keep whole meanwhile.
+    if (std::FILE* out = std::fopen(file.c_str(), "wbx"))
+        return WriteNewFile(out, file, bytes);
     fs::path temporary;
     std::FILE* out = CreateTemporaryBeside(file, temporary);
     if (!out)
