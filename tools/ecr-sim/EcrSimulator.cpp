@@ -106,36 +106,35 @@ unsigned EcrSimulator::ReceiptNumber() const
     return config_.receiptNumber;
 }
 
-const Fault* EcrSimulator::FaultFor(FaultTarget target, int index) const
+bool EcrSimulator::Targets(const Fault& fault, FaultTarget target, int index) const
 {
-    for (const Fault& fault : config_.faults)
-        if (fault.target == target && (target != FaultTarget::Command || fault.index == 0 || fault.index == index))
-            return &fault;
-    return nullptr;
+    return fault.target == target && (target != FaultTarget::Command || fault.index == 0 || fault.index == index);
 }
 
 Answer EcrSimulator::Deliver(std::string bytes, FaultTarget target, int index) const
 {
     Answer answer{std::move(bytes)};
-    const Fault* fault = FaultFor(target, index);
-    if (!fault)
-        return answer;
-    switch (fault->kind) {
-    case FaultKind::Late:
-        answer.delay = fault->milliseconds;
-        break;
-    case FaultKind::Split:
-        answer.splitPause = fault->milliseconds;
-        break;
-    case FaultKind::Silence:
-        answer.bytes.clear();
-        break;
-    case FaultKind::Close:
-        answer.close = true;
-        break;
-    default:
-        Spoil(answer.bytes, fault->kind);
-        break;
+    for (const Fault& fault : config_.faults) {
+        if (!Targets(fault, target, index))
+            continue;
+        switch (fault.kind) {
+        case FaultKind::Late:
+            answer.delay = fault.milliseconds;
+            break;
+        case FaultKind::Split:
+            answer.splitPause = fault.milliseconds;
+            break;
+        case FaultKind::Silence:
+            answer.bytes.clear();
+            break;
+        case FaultKind::Close:
+            answer.close = true;
+            break;
+        default:
+            if (!answer.bytes.empty())
+                Spoil(answer.bytes, fault.kind);
+            break;
+        }
     }
     return answer;
 }

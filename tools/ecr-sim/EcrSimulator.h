@@ -29,6 +29,7 @@ enum class FaultTarget {
     Final,   // the final answer of a receipt
 };
 
+// Every fault whose target matches is applied to an answer, in the order given.
 struct Fault {
     FaultKind kind;
     FaultTarget target;
@@ -67,7 +68,7 @@ public:
 private:
     std::vector<Answer> AnswerProbe(std::string_view frame);
     std::vector<Answer> AnswerCommand(std::string_view frame);
-    const Fault* FaultFor(FaultTarget target, int index) const;
+    bool Targets(const Fault& fault, FaultTarget target, int index) const;
     Answer Deliver(std::string bytes, FaultTarget target, int index) const;
 
     SimulatorConfig config_;
