@@ -143,7 +143,8 @@ void TestDialog::RunTest()
     }
     if (unsigned count = printer.ValidateCommandFile(file))
         printer.SendCommandFile(file, count);
-    receipt.remove();
+    if (!receipt.fileName().isEmpty())
+        receipt.remove();
     if (printer.LastError() == NoError)
         prompts_.Information(this, "TFP test", "Test Finished.");
 }
