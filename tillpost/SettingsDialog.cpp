@@ -1,6 +1,7 @@
 #include "tillpost/SettingsDialog.h"
 
 #include "tillpost/Centring.h"
+#include "tillpost/WidgetNames.h"
 #include "tillpost/TestDialog.h"
 
 #include <QApplication>
@@ -24,13 +25,6 @@ const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:spe
                                "(send myfile.txt to any ecr connected on COM2)";
 
 const char* const Rates[] = {"9600", "19200", "38400", "57600", "115200"};
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "tillpost/TestDialog.h"
 
 #include "tillpost/Centring.h"
+#include "tillpost/WidgetNames.h"
 #include "tillpost/ComPorts.h"
 #include "tillpost/CommandLine.h"
 #include "tillpost/PortList.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr int AddressLimit = 259;
 constexpr int PortCapacity = 256;
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 // Holds the wait cursor while a test talks to the printer.
 class WaitCursor {

@@ -57,21 +57,26 @@ protected:
     {
         ASSERT_TRUE(WriteProfileString(Ini(), section, key, value));
     }
-    std::string Read(const std::string& section, const std::string& key)
+    // The six settings the dialog writes: show, shownum, caption, oem, speed, file.
+    std::vector<std::string> Saved() const
     {
-        return ReadProfileString(Ini(), section, key, "<none>");
+        std::vector<std::string> values;
+        for (auto [section, key] : {std::pair{"error", "show"}, {"error", "shownum"}, {"error", "caption"},
+                                    {"main", "oem"}, {"main", "speed"}, {"log", "file"}})
+            values.push_back(ReadProfileString(Ini(), section, key, "<none>"));
+        return values;
     }
     std::filesystem::path Ini() const { return folder.Path() / "tillpost.ini"; }
 
     TempFolder folder;
     RecordingDisplay display;
     RecordingPrompts prompts;
+    Printer printer{SenderSettings(Ini()), display};
+    SenderSession session{printer, 9600, false, {}};
 };
 
 TEST_F(Dialogs, SettingsOpenWithTheDefaults)
 {
-    Printer printer(SenderSettings(Ini()), display);
-    SenderSession session{printer, 9600, false, {}};
     SettingsDialog dialog(session, prompts);
     EXPECT_EQ(dialog.windowTitle(), "Tova Fiscal Printer mode");
     EXPECT_TRUE(Find<QRadioButton>(&dialog, "optDos")->isChecked());
@@ -100,8 +105,7 @@ TEST_F(Dialogs, SettingsOpenFromTheFile)
     Write("error", "shownum", "1");
     Write("error", "caption", "Casa 3");
     Write("log", "file", "/var/tmp/check.ini");
-    Printer printer(SenderSettings(Ini()), display);
-    SenderSession session{printer, 19200, false, {}};
+    session.rateInUse = 19200;
     SettingsDialog dialog(session, prompts);
     EXPECT_TRUE(Find<QRadioButton>(&dialog, "optWindows")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>(&dialog, "chkShowNum")->isChecked());
@@ -114,8 +118,7 @@ TEST_F(Dialogs, SettingsOpenFromTheFile)
 TEST_F(Dialogs, SpeedNotInTheListShowsTheFirstAndSaveWritesAllSix)
 {
     Write("main", "speed", "4800");
-    Printer printer(SenderSettings(Ini()), display);
-    SenderSession session{printer, 4800, false, {}};
+    session.rateInUse = 4800;
     SettingsDialog dialog(session, prompts);
     dialog.show();
     QComboBox* speed = Find<QComboBox>(&dialog, "cboSpeed");
@@ -133,18 +136,11 @@ TEST_F(Dialogs, SpeedNotInTheListShowsTheFirstAndSaveWritesAllSix)
 
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_FALSE(save->isEnabled());
-    EXPECT_EQ(Read("error", "show"), "0");
-    EXPECT_EQ(Read("error", "shownum"), "0");
-    EXPECT_EQ(Read("error", "caption"), "Fiscal Printer");
-    EXPECT_EQ(Read("main", "oem"), "0");
-    EXPECT_EQ(Read("main", "speed"), "38400");
-    EXPECT_EQ(Read("log", "file"), "");
+    EXPECT_EQ(Saved(), (std::vector<std::string>{"0", "0", "Fiscal Printer", "0", "38400", ""}));
 }
 
 TEST_F(Dialogs, EveryChangeEnablesSave)
 {
-    Printer printer(SenderSettings(Ini()), display);
-    SenderSession session{printer, 9600, false, {}};
     SettingsDialog dialog(session, prompts);
     dialog.show();
     QPushButton* save = Find<QPushButton>(&dialog, "cmdSave");
@@ -163,12 +159,7 @@ TEST_F(Dialogs, EveryChangeEnablesSave)
     QTest::mouseClick(Find<QPushButton>(&dialog, "cmdBrowse"), Qt::LeftButton);
     EXPECT_EQ(prompts.choices, std::vector<std::string>{"INI Files (*.ini);;All Files (*)||any"});
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(Read("error", "show"), "1");
-    EXPECT_EQ(Read("error", "shownum"), "1");
-    EXPECT_EQ(Read("error", "caption"), "Casa");
-    EXPECT_EQ(Read("main", "oem"), "1");
-    EXPECT_EQ(Read("main", "speed"), "9600");
-    EXPECT_EQ(Read("log", "file"), "/srv/check.ini");
+    EXPECT_EQ(Saved(), (std::vector<std::string>{"1", "1", "Casa", "1", "9600", "/srv/check.ini"}));
 
     show->click();
     EXPECT_FALSE(showNumber->isEnabled());
@@ -191,20 +182,29 @@ protected:
 
     void Type(TestDialog& dialog, const std::string& address)
     {
-        QComboBox* box = Find<QComboBox>(&dialog, "cboAddress");
-        box->setEditText(QString::fromStdString(address));
+        Find<QComboBox>(&dialog, "cboAddress")->setEditText(QString::fromStdString(address));
+    }
+
+    // Clicks a button of the dialog, with the address typed in first.
+    void Press(TestDialog& dialog, const char* button, const std::string& address)
+    {
+        Type(dialog, address);
+        QTest::mouseClick(Find<QPushButton>(&dialog, button), Qt::LeftButton);
     }
 
     SenderFixture sender;
     TemporaryDirectory temporary;
     RecordingDisplay display;
     RecordingPrompts prompts;
+    Printer printer{sender.Settings(), display};
+    SenderSession session{printer, 9600, false, {}};
 };
 
 TEST_P(TestRuns, OpensWithPortsRateAndRememberedChoice)
 {
-    Printer printer(sender.Settings(), display);
-    SenderSession session{printer, 19200, true, "/srv/receipt.txt"};
+    session.rateInUse = 19200;
+    session.testSendsFile = true;
+    session.testFile = "/srv/receipt.txt";
     TestDialog dialog(session, prompts, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Test");
     EXPECT_EQ(Find<QLabel>(&dialog, "lblBaud")->text(), "Baud rate: 19200");
@@ -226,11 +226,8 @@ TEST_P(TestRuns, OpensWithPortsRateAndRememberedChoice)
 
 TEST_P(TestRuns, TestReceiptLeavesNoTemporaryFile)
 {
-    Printer printer(sender.Settings(), display);
-    SenderSession session{printer, 9600, false, {}};
     TestDialog dialog(session, prompts, nullptr);
-    Type(dialog, sender.Address());
-    QTest::mouseClick(Find<QPushButton>(&dialog, "cmdTest"), Qt::LeftButton);
+    Press(dialog, "cmdTest", sender.Address());
     EXPECT_EQ(prompts.information, std::vector<std::string>{"TFP test|Test Finished."});
     EXPECT_TRUE(display.shown.empty());
     EXPECT_EQ(Find<QLineEdit>(&dialog, "txtSerial")->text(), "123456");
@@ -243,15 +240,12 @@ TEST_P(TestRuns, TestReceiptLeavesNoTemporaryFile)
 TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
 {
     std::filesystem::path file = sender.folder.Write("mine.txt", Receipt({"Pmine"}));
-    Printer printer(sender.Settings(), display);
-    SenderSession session{printer, 9600, false, {}};
     TestDialog dialog(session, prompts, nullptr);
     prompts.chosen = QString::fromStdString(file.string());
     QTest::mouseClick(Find<QPushButton>(&dialog, "cmdBrowse"), Qt::LeftButton);
     EXPECT_TRUE(Find<QRadioButton>(&dialog, "optFile")->isChecked());
     EXPECT_EQ(prompts.choices, std::vector<std::string>{"Text Files (*.txt);;All Files (*)||exists"});
-    Type(dialog, sender.Address());
-    QTest::mouseClick(Find<QPushButton>(&dialog, "cmdTest"), Qt::LeftButton);
+    Press(dialog, "cmdTest", sender.Address());
     EXPECT_EQ(prompts.information, std::vector<std::string>{"TFP test|Test Finished."});
     EXPECT_TRUE(session.testSendsFile);
     EXPECT_EQ(session.testFile, file.string());
@@ -260,11 +254,8 @@ TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
 
 TEST_P(TestRuns, DetectionShowsTheSerialNumber)
 {
-    Printer printer(sender.Settings(), display);
-    SenderSession session{printer, 9600, false, {}};
     TestDialog dialog(session, prompts, nullptr);
-    Type(dialog, sender.Address());
-    QTest::mouseClick(Find<QPushButton>(&dialog, "cmdDetect"), Qt::LeftButton);
+    Press(dialog, "cmdDetect", sender.Address());
     EXPECT_EQ(Find<QLineEdit>(&dialog, "txtSerial")->text(), "123456");
     EXPECT_TRUE(display.shown.empty());
     EXPECT_TRUE(prompts.information.empty());
@@ -289,11 +280,8 @@ protected:
 
 TEST_P(FailingTestRuns, FailedTestShowsTheErrorWithItsCodeAndLeavesNoTemporaryFile)
 {
-    Printer printer(sender.Settings(), display);
-    SenderSession session{printer, 9600, false, {}};
     TestDialog dialog(session, prompts, nullptr);
-    Type(dialog, sender.Address());
-    QTest::mouseClick(Find<QPushButton>(&dialog, "cmdTest"), Qt::LeftButton);
+    Press(dialog, "cmdTest", sender.Address());
     EXPECT_EQ(display.shown,
               std::vector<std::string>{"Fiscal Printer|NACK received (negative answer from the ECR)!\r\nError code: 42"});
     EXPECT_TRUE(prompts.information.empty());
@@ -304,11 +292,8 @@ TEST_P(FailingTestRuns, FailedTestShowsTheErrorWithItsCodeAndLeavesNoTemporaryFi
 TEST_P(FailingTestRuns, UnopenedPrinterGivesTwoMessages)
 {
     sender.Setting("ports", "COM9", (sender.folder / "missing").string());
-    Printer printer(sender.Settings(), display);
-    SenderSession session{printer, 9600, false, {}};
     TestDialog dialog(session, prompts, nullptr);
-    Type(dialog, "COM9");
-    QTest::mouseClick(Find<QPushButton>(&dialog, "cmdTest"), Qt::LeftButton);
+    Press(dialog, "cmdTest", "COM9");
     EXPECT_EQ(display.shown, (std::vector<std::string>{"Fiscal Printer|Address/COM cannot be opened!\r\nError code: 22",
                                                        "Fiscal Printer|Communication timeout!\r\nError code: 23"}));
     EXPECT_TRUE(TemporaryFolderEmpty());
