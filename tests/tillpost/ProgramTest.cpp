@@ -2,16 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
-
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace {
 
@@ -20,52 +11,18 @@ struct Outcome {
     std::string errors;
 };
 
-// Runs a copy of the program beside the fixture's settings file, without a desktop, and
-// kills it if it has not ended within the limit.
-Outcome RunProgram(SenderFixture& sender, std::vector<std::string> arguments, std::chrono::seconds limit)
+// Runs a copy of the program beside the fixture's settings file.
+Outcome RunProgram(SenderFixture& sender, std::vector<std::string> arguments)
 {
     std::filesystem::path program = sender.folder / "tillpost";
     std::filesystem::copy_file(TILLPOST_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::path errors = sender.folder / "stderr.txt";
-
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string_view text = *entry;
-        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY="))
-            environment.emplace_back(text);
-    }
     arguments.insert(arguments.begin(), program.string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
+    ChildProcess child(arguments, sender.folder / "stdout.txt", sender.folder / "stderr.txt");
     Outcome outcome;
-    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return outcome;
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            ADD_FAILURE() << "the program did not end in time";
-            return outcome;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFEXITED(status))
-        outcome.exitCode = WEXITSTATUS(status);
+    EXPECT_TRUE(child.Started());
+    std::optional<int> code = child.Wait(std::chrono::seconds(60));
+    EXPECT_TRUE(code) << "the program did not end in time";
+    outcome.exitCode = code.value_or(-1);
     outcome.errors = sender.folder.Read("stderr.txt");
     return outcome;
 }
@@ -79,8 +36,7 @@ TEST_P(Program, SendsAReceiptWithoutADisplay)
     SenderFixture sender(GetParam(), config);
     sender.Setting("log", "file", (sender.folder / "check.ini").string());
     sender.folder.Write("receipt.txt", Receipt({"PSOME TEXT HERE"}));
-    Outcome outcome = RunProgram(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()},
-                                 std::chrono::seconds(60));
+    Outcome outcome = RunProgram(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(sender.folder.Read("check.ini"), "[check]\r\nnumber=00001\r\n");
@@ -93,7 +49,7 @@ TEST_P(Program, ShowsErrorsOnStandardErrorWithoutADesktop)
     SenderFixture sender(GetParam());
     sender.Setting("error", "show", "1");
     sender.Setting("error", "caption", "Casa 1");
-    Outcome outcome = RunProgram(sender, {"receipt.txt", "1234567", sender.Address()}, std::chrono::seconds(60));
+    Outcome outcome = RunProgram(sender, {"receipt.txt", "1234567", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 12);
     EXPECT_EQ(outcome.errors, "Casa 1: Invalid serial number!\n");
 }
@@ -101,8 +57,7 @@ TEST_P(Program, ShowsErrorsOnStandardErrorWithoutADesktop)
 TEST_P(Program, StaysQuietUnlessTheSettingsAskForMessages)
 {
     SenderFixture sender(GetParam());
-    Outcome outcome = RunProgram(sender, {(sender.folder / "none.txt").string(), "0", sender.Address()},
-                                 std::chrono::seconds(60));
+    Outcome outcome = RunProgram(sender, {(sender.folder / "none.txt").string(), "0", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 30);
     EXPECT_EQ(outcome.errors, "");
 }
@@ -118,8 +73,7 @@ TEST(Program, PrinterThatHangsUpEndsInATimeout)
     config.faults = {{FaultKind::Close, FaultTarget::Command, 2}};
     SenderFixture sender(SimulatorTransport::Tcp, config);
     sender.folder.Write("receipt.txt", Receipt({"PSOME TEXT HERE"}));
-    Outcome outcome = RunProgram(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()},
-                                 std::chrono::seconds(60));
+    Outcome outcome = RunProgram(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 23);
 }
 

@@ -51,7 +51,7 @@ std::optional<Fault> ParseFault(std::string_view text)
             fault.kind = value;
             known = true;
         }
-    if (!known)
+    if (!known || (at != std::string_view::npos && target.empty()))
         return std::nullopt;
     if (target == "probe") {
         fault.target = FaultTarget::Probe;
