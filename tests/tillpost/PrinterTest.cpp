@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 // The checksum characters and LF, computed here independently of the sender.
@@ -184,5 +188,30 @@ INSTANTIATE_TEST_SUITE_P(Transports, PrinterRun, testing::Values(SimulatorTransp
                          [](const testing::TestParamInfo<SimulatorTransport>& info) {
                              return TransportName(info.param);
                          });
+
+speed_t LineSpeed(const std::string& device)
+{
+    int handle = open(device.c_str(), O_RDWR | O_NOCTTY);
+    termios line{};
+    tcgetattr(handle, &line);
+    close(handle);
+    return cfgetospeed(&line);
+}
+
+// The port keeps its line settings after the run, as the simulator holds it open.
+TEST(SerialAddress, BareNumberTakesTheSpeedSettingAndAGivenRateWins)
+{
+    SenderFixture sender(SimulatorTransport::Pty);
+    sender.Setting("main", "speed", "19200");
+    std::filesystem::path file = sender.folder.Write("receipt.txt", Receipt({}));
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "5"), 0);
+    EXPECT_EQ(LineSpeed(sender.SlavePath()), B19200);
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "5:9600"), 0);
+    EXPECT_EQ(LineSpeed(sender.SlavePath()), B9600);
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "com5:115200"), 0);
+    EXPECT_EQ(LineSpeed(sender.SlavePath()), B115200);
+}
 
 } // namespace

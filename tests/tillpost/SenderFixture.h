@@ -53,6 +53,7 @@ public:
         return transport_ == SimulatorTransport::Pty ? "COM5" : "127.0.0.1:" + std::to_string(simulator_->Port());
     }
 
+    const std::string& SlavePath() const { return simulator_->SlavePath(); }
     SenderSettings Settings() const { return SenderSettings(folder / "tillpost.ini"); }
     EcrSimulator& Simulator() { return simulator_->Simulator(); }
     SimulatorTransport Transport() const { return transport_; }
