@@ -59,6 +59,8 @@ int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
 void Printer::DetectProtocolType()
 {
     protocolType_ = settings_.ProtocolType();
+    if (!link_)
+        return;
     int attempts = link_->Kind() == LinkKind::Serial ? SerialAttempts : TcpAttempts;
     int successes = 0;
     for (int attempt = 0; attempt < attempts && successes < WantedProbes; ++attempt) {
