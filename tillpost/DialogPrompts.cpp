@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
 bool DesktopPresent()
 {
     auto set = [](const char* name) {
@@ -17,8 +15,6 @@ bool DesktopPresent()
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
-
-} // namespace
 
 QString FromLocal(const std::string& text)
 {

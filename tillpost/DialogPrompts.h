@@ -41,6 +41,9 @@ private:
     class QApplication* application_ = nullptr;
 };
 
+// Whether windows can be shown: a desktop's display is named in the environment.
+bool DesktopPresent();
+
 // Texts of the settings file and of the command file are bytes of the local code page.
 QString FromLocal(const std::string& text);
 std::string ToLocal(const QString& text);

@@ -19,14 +19,14 @@
 
 namespace {
 
+const char* const Rates[] = {"9600", "19200", "38400", "57600", "115200"};
+
+} // namespace
+
 const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
                                "ecr# is the serial number of the ECR (use 0 for any)\r\n"
                                "Ex: tillwin myfile.txt 0 2\r\n"
                                "(send myfile.txt to any ecr connected on COM2)";
-
-const char* const Rates[] = {"9600", "19200", "38400", "57600", "115200"};
-
-} // namespace
 
 SettingsDialog::SettingsDialog(SenderSession& session, DialogPrompts& prompts, QWidget* parent)
     : QDialog(parent), session_(session), prompts_(prompts)

@@ -11,6 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+// How the program is started, as the settings dialog shows it.
+extern const char* const SyntaxHelp;
+
 // The dialog of a start without the three arguments: the settings, and the way to the test.
 class SettingsDialog : public QDialog {
     Q_OBJECT

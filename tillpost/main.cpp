@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -21,6 +22,12 @@ SenderSettings ProgramSettings()
 
 int RunDialogs(int& argc, char** argv)
 {
+    // Without a desktop (and no window system chosen for the toolkit) the settings cannot
+    // be shown: say so and how the program is started instead.
+    if (!DesktopPresent() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "tillpost: the settings dialog needs a desktop.\n%s\n", SyntaxHelp);
+        return NoError;
+    }
     QApplication application(argc, argv);
     MessageBoxDisplay display;
     Printer printer(ProgramSettings(), display);

@@ -16,7 +16,8 @@
 
 extern char** environ;
 
-// A program started from an argument vector, without a desktop in its environment, its
+// A program started from an argument vector, without a desktop or a chosen window system
+// in its environment, its
 // standard output and error going to files. Killed if still running when destroyed.
 class ChildProcess {
 public:
@@ -26,7 +27,8 @@ public:
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             std::string_view text = *entry;
-            if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY="))
+            if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+                !text.starts_with("QT_QPA_PLATFORM="))
                 environment.emplace_back(text);
         }
         std::vector<char*> argv = Pointers(arguments);

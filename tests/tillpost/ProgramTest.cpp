@@ -67,6 +67,20 @@ INSTANTIATE_TEST_SUITE_P(Transports, Program, testing::Values(SimulatorTransport
                              return TransportName(info.param);
                          });
 
+TEST(Program, OtherArgumentCountsAskForTheSettingsDialog)
+{
+    SenderFixture sender(SimulatorTransport::Tcp);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"a"}, {"a", "0"}, {"a", "0", sender.Address(), "more"}}) {
+        Outcome outcome = RunProgram(sender, arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\nSyntax: tillwin"))
+            << outcome.errors;
+    }
+    // Nothing was sent.
+    EXPECT_TRUE(sender.Frames().empty());
+}
+
 TEST(Program, PrinterThatHangsUpEndsInATimeout)
 {
     SimulatorConfig config;
