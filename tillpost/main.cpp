@@ -1,7 +1,58 @@
-#include <cstdio>
+// tillpost: sends a command file (a fiscal receipt) to a fiscal printer and ends with the
+// outcome as its exit code. Started without exactly three arguments it opens its settings.
 
-int main()
+#include "tillpost/CommandLine.h"
+#include "tillpost/DialogPrompts.h"
+#include "tillpost/SettingsDialog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// The settings file lies beside the program and carries its name.
+SenderSettings ProgramSettings()
 {
-    std::fputs("tillpost: the fiscal printer sender is not built yet.\n", stderr);
-    return 1;
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    return SenderSettings(SettingsFileOf(error ? std::filesystem::path("tillpost") : program));
+}
+
+int RunDialogs(int& argc, char** argv)
+{
+    // Without a desktop (and no window system chosen for the toolkit) the settings cannot
+    // be shown: say so and how the program is started instead.
+    if (!DesktopPresent() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "tillpost: the settings dialog needs a desktop.\n%s\n", SyntaxHelp);
+        return NoError;
+    }
+    QApplication application(argc, argv);
+    MessageBoxDisplay display;
+    Printer printer(ProgramSettings(), display);
+    try {
+        QtDialogPrompts prompts;
+        SenderSession session{printer, printer.Settings().Speed(), false, {}};
+        SettingsDialog dialog(session, prompts);
+        dialog.exec();
+        return printer.ReportError(NoError);
+    } catch (...) {
+        return printer.ReportError(RuntimeError);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return RunDialogs(argc, argv);
+    CommandLineDisplay display(argc, argv);
+    Printer printer(ProgramSettings(), display);
+    try {
+        return RunCommandLine(printer, argv[1], argv[2], argv[3]);
+    } catch (...) {
+        return printer.ReportError(RuntimeError);
+    }
 }

@@ -1,0 +1,38 @@
+#include "SenderFixture.h"
+
+#include "tillpost/ComPorts.h"
+
+#include "platform/SerialPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(ComPorts, ListsMappedPortsWhoseDeviceIsPresent)
+{
+    SenderFixture sender(SimulatorTransport::Pty);
+    sender.Setting("ports", "COM7", (sender.folder / "unplugged").string());
+    std::vector<int> ports = ListComPorts(256, sender.Settings());
+    ASSERT_FALSE(ports.empty());
+    EXPECT_EQ(ports.front(), 5);
+    EXPECT_EQ(std::count(ports.begin(), ports.end(), 7), 0);
+    EXPECT_TRUE(std::all_of(ports.begin(), ports.end(), [](int port) { return port > 0 && port < 256; }));
+    std::vector<int> below = ListComPorts(5, sender.Settings());
+    EXPECT_EQ(std::count(below.begin(), below.end(), 5), 0);
+}
+
+TEST(SerialPorts, PresentDevicesAreDeviceNodes)
+{
+    for (const std::string& device : PresentSerialDevices())
+        EXPECT_TRUE(std::filesystem::is_character_file(device)) << device;
+}
+
+TEST(SerialPorts, MonitorReportsNothingWhenNothingChanged)
+{
+    SerialDeviceMonitor monitor;
+    EXPECT_FALSE(monitor.TakeChanges());
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+#include "tillpost/SerialLink.h"
+#include "tillpost/TcpLink.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace {
+
+// Time passes only when the link sleeps.
+class FakeClock : public LinkClock {
+public:
+    uint64_t NowMilliseconds() override { return now; }
+    void Sleep(int milliseconds) override
+    {
+        now += static_cast<uint64_t>(milliseconds);
+        sleeps.push_back(milliseconds);
+    }
+    uint64_t now = 1000;
+    std::vector<int> sleeps;
+};
+
+// Bytes that arrive at given times; Read hands over what has arrived by then.
+class ScriptedLink : public DeviceLink {
+public:
+    explicit ScriptedLink(FakeClock& clock) : DeviceLink(LinkKind::Serial, clock), clock_(clock) {}
+
+    void Arrive(uint64_t after, std::string bytes) { script_.push_back({clock_.now + after, std::move(bytes)}); }
+
+    bool Write(const uint8_t*, size_t) override { return true; }
+    bool Read(uint8_t* buffer, size_t capacity, size_t& received) override
+    {
+        ++reads;
+        received = 0;
+        if (failReads)
+            return false;
+        while (!script_.empty() && script_.front().at <= clock_.now) {
+            waiting_ += script_.front().bytes;
+            script_.pop_front();
+        }
+        received = std::min(capacity, waiting_.size());
+        std::memcpy(buffer, waiting_.data(), received);
+        waiting_.erase(0, received);
+        return true;
+    }
+    bool Open() override { return true; }
+    bool IsOpen() const override { return true; }
+    bool Close() override { return true; }
+    bool Purge() override { return true; }
+    int LongTimeout() const override { return 2000; }
+    int ShortTimeout() const override { return 200; }
+
+    const std::string& Left() const { return waiting_; }
+    int reads = 0;
+    bool failReads = false;
+
+private:
+    struct Arrival {
+        uint64_t at;
+        std::string bytes;
+    };
+    FakeClock& clock_;
+    std::deque<Arrival> script_;
+    std::string waiting_;
+};
+
+std::string Text(const uint8_t* bytes, size_t length)
+{
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
+TEST(ReadExact, AssemblesPiecesAndEndsWithAPause)
+{
+    FakeClock clock;
+    ScriptedLink link(clock);
+    link.Arrive(0, "abc");
+    link.Arrive(60, "defg");
+    link.Arrive(130, "hij-next");
+    uint8_t buffer[10];
+    ASSERT_TRUE(link.ReadExact(buffer, sizeof buffer, 200));
+    EXPECT_EQ(Text(buffer, 10), "abcdefghij");
+    EXPECT_EQ(link.Left(), "-next");
+    EXPECT_EQ(clock.sleeps, (std::vector<int>{50, 50, 50, 50}));
+}
+
+TEST(ReadExact, FailsWhenTheLastByteComesAfterTheTimeOut)
+{
+    FakeClock clock;
+    ScriptedLink link(clock);
+    link.Arrive(0, "12345");
+    link.Arrive(240, "67890");
+    uint8_t buffer[10];
+    EXPECT_FALSE(link.ReadExact(buffer, sizeof buffer, 200));
+
+    // Complete after the time-out is late too.
+    FakeClock late;
+    ScriptedLink slow(late);
+    slow.Arrive(201, "0123456789");
+    EXPECT_FALSE(slow.ReadExact(buffer, sizeof buffer, 200));
+}
+
+TEST(ReadExact, RefusesNothingToReadAndFailingReads)
+{
+    FakeClock clock;
+    ScriptedLink link(clock);
+    uint8_t buffer[4];
+    EXPECT_FALSE(link.ReadExact(buffer, 0, 200));
+    EXPECT_FALSE(link.ReadExact(nullptr, 4, 200));
+    EXPECT_EQ(link.reads, 0);
+    link.failReads = true;
+    EXPECT_FALSE(link.ReadExact(buffer, sizeof buffer, 200));
+}
+
+TEST(ReadUpTo, TellsHowManyBytesArrived)
+{
+    FakeClock clock;
+    ScriptedLink link(clock);
+    link.Arrive(0, "xyz");
+    uint8_t buffer[8];
+    size_t length = sizeof buffer;
+    EXPECT_FALSE(link.ReadUpTo(buffer, length, 200));
+    EXPECT_EQ(length, 3u);
+}
+
+TEST(ReadUntil, StopsAtAByteOfTheSetOrAFullBuffer)
+{
+    FakeClock clock;
+    ScriptedLink link(clock);
+    link.Arrive(0, "ab");
+    link.Arrive(100, "c\nrest");
+    const uint8_t lineFeed[] = {'\n'};
+    uint8_t buffer[16];
+    size_t length = sizeof buffer;
+    ASSERT_TRUE(link.ReadUntil(buffer, length, lineFeed, 1, 500));
+    EXPECT_EQ(Text(buffer, length), "abc\n");
+
+    length = 2;
+    ASSERT_TRUE(link.ReadUntil(buffer, length, lineFeed, 1, 500));
+    EXPECT_EQ(Text(buffer, length), "re");
+
+    const uint8_t t[] = {'t'};
+    ASSERT_TRUE(link.WaitForByte(buffer, t, 1, 500));
+    EXPECT_EQ(buffer[0], 't');
+    EXPECT_FALSE(link.WaitForByte(buffer, t, 1, 500));
+}
+
+// The master side of a pseudo-terminal, its slave standing for COM7.
+class PseudoTerminal {
+public:
+    PseudoTerminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master);
+        unlockpt(master);
+        char name[128] = {};
+        ptsname_r(master, name, sizeof name);
+        slave = name;
+    }
+    ~PseudoTerminal() { close(master); }
+
+    // What the link wrote, waiting up to a second for the count.
+    std::string Take(size_t count)
+    {
+        std::string taken;
+        pollfd waiting{master, POLLIN, 0};
+        while (taken.size() < count && poll(&waiting, 1, 1000) == 1) {
+            char buffer[256];
+            ssize_t got = read(master, buffer, std::min(sizeof buffer, count - taken.size()));
+            if (got <= 0)
+                break;
+            taken.append(buffer, static_cast<size_t>(got));
+        }
+        return taken;
+    }
+    void Give(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+    int master;
+    std::string slave;
+};
+
+std::unique_ptr<SerialLink> SerialOn(const std::string& device, int rate)
+{
+    auto link = std::make_unique<SerialLink>(SteadyLinkClock(), [device](unsigned port) {
+        return port == 7 ? device : std::string("/nonexistent");
+    });
+    link->SetOption(LinkOptionComPort, 7);
+    link->SetOption(LinkOptionBaudRate, rate);
+    return link;
+}
+
+TEST(SerialLink, CarriesBytesBothWaysOverAPseudoTerminal)
+{
+    PseudoTerminal terminal;
+    std::unique_ptr<SerialLink> link = SerialOn(terminal.slave, 115200);
+    ASSERT_TRUE(link->Open());
+    const std::string frame = std::string("\xAA?\n\r\x00\x11\x13", 7);
+    ASSERT_TRUE(link->Write(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
+    EXPECT_EQ(terminal.Take(frame.size()), frame);
+
+    uint8_t buffer[32];
+    size_t received = 0;
+    ASSERT_TRUE(link->Read(buffer, sizeof buffer, received));
+    EXPECT_EQ(received, 0u);
+    terminal.Give(std::string("\x06\r\n\x11\x00z", 6));
+    ASSERT_TRUE(link->ReadExact(buffer, 6, 1000));
+    EXPECT_EQ(Text(buffer, 6), std::string("\x06\r\n\x11\x00z", 6));
+
+    terminal.Give("stale");
+    usleep(20000);
+    ASSERT_TRUE(link->Purge());
+    ASSERT_TRUE(link->Read(buffer, sizeof buffer, received));
+    EXPECT_EQ(received, 0u);
+
+    ASSERT_TRUE(link->Close());
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_FALSE(link->Write(buffer, 1));
+    EXPECT_FALSE(link->Read(buffer, 1, received));
+    EXPECT_FALSE(link->Purge());
+}
+
+TEST(SerialLink, AcceptsOnlyTheListedBaudRates)
+{
+    PseudoTerminal terminal;
+    for (int rate : {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
+        EXPECT_TRUE(SerialOn(terminal.slave, rate)->Open()) << rate;
+    for (int rate : {0, 14400, 230400})
+        EXPECT_FALSE(SerialOn(terminal.slave, rate)->Open()) << rate;
+}
+
+TEST(SerialLink, SetOptionReopensAnOpenLink)
+{
+    PseudoTerminal terminal;
+    std::unique_ptr<SerialLink> link = SerialOn(terminal.slave, 9600);
+    EXPECT_TRUE(link->SetOption(LinkOptionWaitTxEmpty, 1));
+    EXPECT_FALSE(link->IsOpen());
+    ASSERT_TRUE(link->Open());
+    EXPECT_TRUE(link->SetOption(LinkOptionBaudRate, 19200));
+    EXPECT_TRUE(link->IsOpen());
+    // A refused rate closes the link before the device is touched, so the next option
+    // does not open it.
+    EXPECT_FALSE(link->SetOption(LinkOptionBaudRate, 12345));
+    EXPECT_TRUE(link->SetOption(LinkOptionBaudRate, 9600));
+    EXPECT_FALSE(link->IsOpen());
+    ASSERT_TRUE(link->Open());
+    // A device that fails to open leaves the link waiting for the next option to retry.
+    EXPECT_FALSE(link->SetOption(LinkOptionComPort, 8));
+    EXPECT_TRUE(link->SetOption(LinkOptionComPort, 7));
+    EXPECT_TRUE(link->IsOpen());
+    EXPECT_TRUE(link->SetOption(0x4242, 1));
+    int untouched = 5;
+    EXPECT_EQ(link->GetOption(LinkOptionBaudRate, untouched), 0);
+    EXPECT_EQ(untouched, 5);
+}
+
+// A loopback port with nobody listening on it.
+int ClosedPort()
+{
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
+{
+    FakeClock clock;
+    TcpLink link(clock);
+    link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
+    link.SetOption(LinkOptionTcpPort, ClosedPort());
+    EXPECT_FALSE(link.Open());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(clock.sleeps, std::vector<int>(30, 1000));
+}
+
+TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
+{
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+
+    TcpLink link(SteadyLinkClock());
+    link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
+    link.SetOption(LinkOptionTcpPort, ntohs(address.sin_port));
+    ASSERT_TRUE(link.Open());
+    int peer = accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+
+    const uint8_t frame[] = {0xAA, '?', '9', '5', '\n'};
+    ASSERT_TRUE(link.Write(frame, sizeof frame));
+    char got[5] = {};
+    ASSERT_EQ(recv(peer, got, sizeof got, MSG_WAITALL), 5);
+    EXPECT_EQ(std::memcmp(got, frame, 5), 0);
+
+    std::string junk(1000, 'j');
+    send(peer, junk.data(), junk.size(), 0);
+    usleep(20000);
+    EXPECT_TRUE(link.Purge());
+    uint8_t buffer[16];
+    size_t received = 1;
+    EXPECT_TRUE(link.Read(buffer, sizeof buffer, received));
+    EXPECT_EQ(received, 0u);
+
+    send(peer, "0123456789", 10, 0);
+    EXPECT_TRUE(link.ReadExact(buffer, 10, 1000));
+    EXPECT_EQ(Text(buffer, 10), "0123456789");
+
+    // A printer that hung up: reads see nothing, writes end in failure, never a signal.
+    close(peer);
+    usleep(20000);
+    EXPECT_FALSE(link.ReadExact(buffer, 10, 200));
+    bool failed = false;
+    for (int i = 0; i < 20 && !failed; ++i, usleep(5000))
+        failed = !link.Write(frame, sizeof frame);
+    EXPECT_TRUE(failed);
+    close(listener);
+}
+
+} // namespace

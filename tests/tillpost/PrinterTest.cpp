@@ -1,0 +1,217 @@
+#include "SenderFixture.h"
+
+#include "tillpost/CommandLine.h"
+#include "tillpost/Frames.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The checksum characters and LF, computed here independently of the sender.
+std::string Sealed(std::string frame)
+{
+    uint8_t x = 0;
+    for (char byte : frame)
+        x ^= static_cast<uint8_t>(byte);
+    frame += static_cast<char>(0x30 | (x >> 4));
+    frame += static_cast<char>(0x30 | (x & 0x0F));
+    return frame + "\n";
+}
+
+std::string Command(std::string_view start, std::string_view serial, std::string_view payload)
+{
+    return Sealed(std::string(start) + std::string(serial) + std::string(payload));
+}
+
+class PrinterRun : public testing::TestWithParam<SimulatorTransport> {
+protected:
+    int Run(SenderFixture& sender, const std::string& content, const std::string& ecr = "0")
+    {
+        std::filesystem::path file = sender.folder.Write("receipt.txt", content);
+        Printer printer(sender.Settings(), display);
+        return RunCommandLine(printer, file.string(), ecr, sender.Address());
+    }
+    RecordingDisplay display;
+};
+
+TEST_P(PrinterRun, SendsTheExactFrameOfEveryLineKind)
+{
+    SenderFixture sender(GetParam());
+    const std::string star = "*" + std::string("ITEM") + std::string(20, '.') + "000010000000000100x01";
+    const std::string wideText = "p" + std::string(39, 'w') + "CUT";
+    ASSERT_EQ(Run(sender, Receipt({star, "+000010002y", "-000010000z", "Ox000001000", "S000010000x99", "PABCDE",
+                                   "P" + std::string(22, 'q') + "CUT", "pwide", wideText, "Rk12", "R", "rabc",
+                                   ";nothing sent"})),
+              0);
+    const std::string s = "123456";
+    const std::string a = "\xAA";
+    std::vector<std::string> expected{
+        Command(a, s, "a"),
+        Command(a, s, "p" + star.substr(1)),
+        Command(a, s, "m+000010002y"),
+        Command(a, s, "m-000010000z"),
+        Command(a, s, "fx000001000"),
+        Command(a, s, "s000010000x99"),
+        Command(a, s, "tABCDE" + std::string(17, ' ')),
+        Command(a, s, "t" + std::string(22, 'q')),
+        Command(a, s, "Twide" + std::string(35, ' ')),
+        Command(a, s, "T" + std::string(39, 'w')),
+        Command(a, s, "k12"),
+        Command(a, s, ""),
+        Command(a, s, "abc"),
+        Command(a, s, "q0000010000 TOTAL"),
+        Command(a, s, "z"),
+        Sealed("\x06" + s),
+        Sealed("\x06" + s),
+    };
+    EXPECT_EQ(sender.ReceiptFrames(), expected);
+    EXPECT_EQ(expected[11].size(), 10u);
+    EXPECT_TRUE(display.shown.empty());
+}
+
+TEST_P(PrinterRun, ProbesFiveTimesThenUsesTheSerialNumberLearned)
+{
+    SimulatorConfig config;
+    config.serialNumber = "000777";
+    SenderFixture sender(GetParam(), config);
+    ASSERT_EQ(Run(sender, Receipt({})), 0);
+    std::vector<std::string> frames = sender.Frames();
+    ASSERT_GE(frames.size(), 6u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frames[static_cast<size_t>(i)], "\xAA?95\n");
+    EXPECT_EQ(frames[5], Command("\xAA", "000777", "a"));
+}
+
+TEST_P(PrinterRun, EcrNumberBecomesTheSixDigitSerialNumber)
+{
+    SimulatorConfig config;
+    config.serialNumber = "000042";
+    SenderFixture sender(GetParam(), config);
+    ASSERT_EQ(Run(sender, Receipt({}), "42"), 0);
+    EXPECT_EQ(sender.ReceiptFrames().front(), Command("\xAA", "000042", "a"));
+
+    SenderFixture other(GetParam());
+    EXPECT_EQ(Run(other, Receipt({}), "42"), GeneralError);
+    EXPECT_EQ(other.ReceiptFrames(), std::vector<std::string>{Command("\xAA", "000042", "a")});
+}
+
+TEST_P(PrinterRun, DetectionSwitchesAndStoresTheProtocolType)
+{
+    SimulatorConfig config;
+    config.answersType0 = false;
+    SenderFixture sender(GetParam(), config);
+    ASSERT_EQ(Run(sender, Receipt({})), 0);
+    EXPECT_EQ(sender.Settings().ProtocolType(), 1);
+    std::vector<std::string> frames = sender.Frames();
+    EXPECT_EQ(frames[0], "\xAA?95\n");
+    EXPECT_EQ(frames[1], "\x02?3=\n");
+    EXPECT_EQ(frames[2], "\x02?3=\n");
+    EXPECT_EQ(sender.ReceiptFrames().front(), Command("\x02", "123456", "a"));
+    // The final answer starts with the start byte of the receipt.
+    EXPECT_EQ(sender.ReceiptFrames().back(), Sealed("\x06" "123456"));
+
+    size_t before = sender.Frames().size();
+    ASSERT_EQ(Run(sender, Receipt({})), 0);
+    EXPECT_EQ(sender.Frames()[before], "\x02?3=\n");
+}
+
+struct ConversionRun {
+    const char* name;
+    int type;
+    bool oem;
+    std::string sent;
+};
+
+class ConvertedText : public testing::TestWithParam<ConversionRun> {};
+
+TEST_P(ConvertedText, FollowsTypeAndOemSetting)
+{
+    const ConversionRun& test = GetParam();
+    SimulatorConfig config;
+    config.answersType0 = test.type == 0;
+    config.answersType1 = test.type == 1;
+    SenderFixture sender(SimulatorTransport::Tcp, config);
+    sender.Setting("main", "oem", test.oem ? "1" : "0");
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+    std::filesystem::path file = sender.folder.Write("receipt.txt", Receipt({"Pab{\xE0\xC1\xA8z"}));
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", sender.Address()), 0);
+    std::string start = test.type == 0 ? "\xAA" : "\x02";
+    EXPECT_EQ(sender.ReceiptFrames()[1], Command(start, "123456", "t" + test.sent + std::string(15, ' ')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ConvertedText,
+                         testing::Values(ConversionRun{"Type0Oem", 0, true, "AB \x80\x81 Z"},
+                                         ConversionRun{"Type1Oem", 1, true, "ab \xA0\x81 z"},
+                                         ConversionRun{"Type0Dos", 0, false, "ab{\xE0\xC1\xA8z"},
+                                         ConversionRun{"Type1Dos", 1, false, "ab{\xE0\xC1\xA8z"}),
+                         [](const testing::TestParamInfo<ConversionRun>& info) { return info.param.name; });
+
+TEST_P(PrinterRun, CheckNumberFileIsDeletedAtOpeningAndWrittenByTheFinalAnswer)
+{
+    SimulatorConfig config;
+    config.receiptNumber = 4711;
+    SenderFixture sender(GetParam(), config);
+    std::filesystem::path check = sender.folder / "check.ini";
+    sender.Setting("log", "file", check.string());
+    sender.folder.Write("check.ini", "[check]\nnumber=old\n");
+    ASSERT_EQ(Run(sender, Receipt({})), 0);
+    EXPECT_EQ(sender.folder.Read("check.ini"), "[check]\r\nnumber=04711\r\n");
+
+    // A run that ends before the final answer leaves no file.
+    ASSERT_EQ(Run(sender, "BELUN\nX\n"), ErrorOnLine);
+    EXPECT_FALSE(std::filesystem::exists(check));
+}
+
+TEST_P(PrinterRun, BadFinalAnswerIsRefusedTwiceAndStillRecorded)
+{
+    SimulatorConfig config;
+    config.faults = {{FaultKind::BadMarker, FaultTarget::Final}, {FaultKind::BadChecksum, FaultTarget::Final}};
+    SenderFixture sender(GetParam(), config);
+    sender.Setting("log", "file", (sender.folder / "check.ini").string());
+    sender.Setting("error", "show", "1");
+    // The checksum is tested last, so it decides the code.
+    EXPECT_EQ(Run(sender, Receipt({})), ChecksumError);
+    std::vector<std::string> frames = sender.ReceiptFrames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[frames.size() - 1], Sealed("\x15" "123456"));
+    EXPECT_EQ(frames[frames.size() - 2], Sealed("\x15" "123456"));
+    EXPECT_EQ(sender.folder.Read("check.ini"), "[check]\r\nnumber=00001\r\n");
+    EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|CRC error!"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, PrinterRun, testing::Values(SimulatorTransport::Pty, SimulatorTransport::Tcp),
+                         [](const testing::TestParamInfo<SimulatorTransport>& info) {
+                             return TransportName(info.param);
+                         });
+
+speed_t LineSpeed(const std::string& device)
+{
+    int handle = open(device.c_str(), O_RDWR | O_NOCTTY);
+    termios line{};
+    tcgetattr(handle, &line);
+    close(handle);
+    return cfgetospeed(&line);
+}
+
+// The port keeps its line settings after the run, as the simulator holds it open.
+TEST(SerialAddress, BareNumberTakesTheSpeedSettingAndAGivenRateWins)
+{
+    SenderFixture sender(SimulatorTransport::Pty);
+    sender.Setting("main", "speed", "19200");
+    std::filesystem::path file = sender.folder.Write("receipt.txt", Receipt({}));
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "5"), 0);
+    EXPECT_EQ(LineSpeed(sender.SlavePath()), B19200);
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "5:9600"), 0);
+    EXPECT_EQ(LineSpeed(sender.SlavePath()), B9600);
+    ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "com5:115200"), 0);
+    EXPECT_EQ(LineSpeed(sender.SlavePath()), B115200);
+}
+
+} // namespace

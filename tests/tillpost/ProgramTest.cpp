@@ -1,0 +1,94 @@
+#include "SenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Runs a copy of the program beside the fixture's settings file.
+Outcome RunProgram(SenderFixture& sender, std::vector<std::string> arguments)
+{
+    std::filesystem::path program = sender.folder / "tillpost";
+    std::filesystem::copy_file(TILLPOST_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
+    arguments.insert(arguments.begin(), program.string());
+    ChildProcess child(arguments, sender.folder / "stdout.txt", sender.folder / "stderr.txt");
+    Outcome outcome;
+    EXPECT_TRUE(child.Started());
+    std::optional<int> code = child.Wait(std::chrono::seconds(60));
+    EXPECT_TRUE(code) << "the program did not end in time";
+    outcome.exitCode = code.value_or(-1);
+    outcome.errors = sender.folder.Read("stderr.txt");
+    return outcome;
+}
+
+class Program : public testing::TestWithParam<SimulatorTransport> {};
+
+TEST_P(Program, SendsAReceiptWithoutADisplay)
+{
+    SimulatorConfig config;
+    config.answersType0 = false;
+    SenderFixture sender(GetParam(), config);
+    sender.Setting("log", "file", (sender.folder / "check.ini").string());
+    sender.folder.Write("receipt.txt", Receipt({"PSOME TEXT HERE"}));
+    Outcome outcome = RunProgram(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(sender.folder.Read("check.ini"), "[check]\r\nnumber=00001\r\n");
+    // The detected type went into the settings beside the copy.
+    EXPECT_EQ(sender.Settings().ProtocolType(), 1);
+}
+
+TEST_P(Program, ShowsErrorsOnStandardErrorWithoutADesktop)
+{
+    SenderFixture sender(GetParam());
+    sender.Setting("error", "show", "1");
+    sender.Setting("error", "caption", "Casa 1");
+    Outcome outcome = RunProgram(sender, {"receipt.txt", "1234567", sender.Address()});
+    EXPECT_EQ(outcome.exitCode, 12);
+    EXPECT_EQ(outcome.errors, "Casa 1: Invalid serial number!\n");
+}
+
+TEST_P(Program, StaysQuietUnlessTheSettingsAskForMessages)
+{
+    SenderFixture sender(GetParam());
+    Outcome outcome = RunProgram(sender, {(sender.folder / "none.txt").string(), "0", sender.Address()});
+    EXPECT_EQ(outcome.exitCode, 30);
+    EXPECT_EQ(outcome.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Program, testing::Values(SimulatorTransport::Pty, SimulatorTransport::Tcp),
+                         [](const testing::TestParamInfo<SimulatorTransport>& info) {
+                             return TransportName(info.param);
+                         });
+
+TEST(Program, OtherArgumentCountsAskForTheSettingsDialog)
+{
+    SenderFixture sender(SimulatorTransport::Tcp);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"a"}, {"a", "0"}, {"a", "0", sender.Address(), "more"}}) {
+        Outcome outcome = RunProgram(sender, arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\nSyntax: tillwin"))
+            << outcome.errors;
+    }
+    // Nothing was sent.
+    EXPECT_TRUE(sender.Frames().empty());
+}
+
+TEST(Program, PrinterThatHangsUpEndsInATimeout)
+{
+    SimulatorConfig config;
+    config.faults = {{FaultKind::Close, FaultTarget::Command, 2}};
+    SenderFixture sender(SimulatorTransport::Tcp, config);
+    sender.folder.Write("receipt.txt", Receipt({"PSOME TEXT HERE"}));
+    Outcome outcome = RunProgram(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
+    EXPECT_EQ(outcome.exitCode, 23);
+}
+
+} // namespace

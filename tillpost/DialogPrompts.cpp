@@ -1,0 +1,67 @@
+#include "tillpost/DialogPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+bool DesktopPresent()
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+QString FromLocal(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLocal(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+void QtDialogPrompts::Information(QWidget* owner, const QString& caption, const QString& text)
+{
+    QMessageBox::information(owner, caption, text);
+}
+
+QString QtDialogPrompts::ChooseFile(QWidget* owner, const QString& filter, const QString& start, bool mustExist)
+{
+    QFileDialog dialog(owner, QString(), start, filter);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void MessageBoxDisplay::ShowError(const std::string& caption, const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, FromLocal(caption), FromLocal(text), QMessageBox::Ok);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.raise();
+    box.activateWindow();
+    box.exec();
+}
+
+CommandLineDisplay::~CommandLineDisplay()
+{
+    delete application_;
+}
+
+void CommandLineDisplay::ShowError(const std::string& caption, const std::string& text)
+{
+    if (!DesktopPresent()) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return;
+    }
+    if (!application_)
+        application_ = new QApplication(argc_, argv_);
+    MessageBoxDisplay().ShowError(caption, text);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tillpost/ErrorCodes.h"
+
+#include <QString>
+
+class QWidget;
+
+// The message boxes and file choosers the dialogs open; tests put a recording one here.
+class DialogPrompts {
+public:
+    virtual ~DialogPrompts() = default;
+    virtual void Information(QWidget* owner, const QString& caption, const QString& text) = 0;
+    // The chosen path, or an empty text when the choice was cancelled.
+    virtual QString ChooseFile(QWidget* owner, const QString& filter, const QString& start, bool mustExist) = 0;
+};
+
+class QtDialogPrompts : public DialogPrompts {
+public:
+    void Information(QWidget* owner, const QString& caption, const QString& text) override;
+    QString ChooseFile(QWidget* owner, const QString& filter, const QString& start, bool mustExist) override;
+};
+
+// Error boxes without owner, kept on top.
+class MessageBoxDisplay : public ErrorDisplay {
+public:
+    void ShowError(const std::string& caption, const std::string& text) override;
+};
+
+// Errors of a command-line run: a box when a desktop is there, else a line on stderr. The
+// toolkit is started only for the box, so a run without a display never needs one.
+class CommandLineDisplay : public ErrorDisplay {
+public:
+    CommandLineDisplay(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+    ~CommandLineDisplay() override;
+    void ShowError(const std::string& caption, const std::string& text) override;
+
+private:
+    int& argc_;
+    char** argv_;
+    class QApplication* application_ = nullptr;
+};
+
+// Whether windows can be shown: a desktop's display is named in the environment.
+bool DesktopPresent();
+
+// Texts of the settings file and of the command file are bytes of the local code page.
+QString FromLocal(const std::string& text);
+std::string ToLocal(const QString& text);

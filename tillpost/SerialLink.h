@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tillpost/DeviceLink.h"
+
+#include <functional>
+#include <string>
+
+// A COM port: 8 data bits, no parity, one stop bit, raw, no flow control. Reads take only
+// what is queued, so they never wait.
+class SerialLink : public DeviceLink {
+public:
+    // devicePath names the device that stands for a COM port number.
+    SerialLink(LinkClock& clock, std::function<std::string(unsigned port)> devicePath);
+    ~SerialLink() override;
+
+    bool Write(const uint8_t* data, size_t length) override;
+    bool Read(uint8_t* buffer, size_t capacity, size_t& received) override;
+    bool Open() override;
+    bool IsOpen() const override;
+    bool Close() override;
+    bool Purge() override;
+    int LongTimeout() const override { return 2000; }
+    int ShortTimeout() const override { return 200; }
+    bool SetOption(int option, int value) override;
+
+    static bool IsAcceptedBaudRate(int rate);
+
+private:
+    std::function<std::string(unsigned port)> devicePath_;
+    int port_ = 1;
+    int baudRate_ = 9600;
+    int waitTxEmpty_ = 0;
+    // The line is always 8N1; the kernel sizes the driver's queues itself.
+    // -1 when closed; after a failed opening it stays "set" so SetOption retries the opening.
+    int handle_ = -1;
+    bool handleSet_ = false;
+};

@@ -1,0 +1,156 @@
+#include "tillpost/SettingsDialog.h"
+
+#include "tillpost/Centring.h"
+#include "tillpost/WidgetNames.h"
+#include "tillpost/TestDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const Rates[] = {"9600", "19200", "38400", "57600", "115200"};
+
+} // namespace
+
+const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
+                               "ecr# is the serial number of the ECR (use 0 for any)\r\n"
+                               "Ex: tillwin myfile.txt 0 2\r\n"
+                               "(send myfile.txt to any ecr connected on COM2)";
+
+SettingsDialog::SettingsDialog(SenderSession& session, DialogPrompts& prompts, QWidget* parent)
+    : QDialog(parent), session_(session), prompts_(prompts)
+{
+    const SenderSettings& settings = session_.printer.Settings();
+    setWindowTitle("Tova Fiscal Printer mode");
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+
+    dos_ = Named(new QRadioButton("&DOS"), "optDos");
+    windows_ = Named(new QRadioButton("&Windows (CP1251)"), "optWindows");
+    auto* encoding = new QGroupBox("Input file encoding");
+    auto* encodingLayout = new QVBoxLayout(encoding);
+    encodingLayout->addWidget(dos_);
+    encodingLayout->addWidget(windows_);
+
+    show_ = Named(new QCheckBox("Show error &messages"), "chkShow");
+    showNumber_ = Named(new QCheckBox("Show error &number in messages"), "chkShowNum");
+    caption_ = Named(new QLineEdit, "txtCaption");
+    auto* error = new QGroupBox("Error");
+    auto* errorLayout = new QGridLayout(error);
+    errorLayout->addWidget(show_, 0, 0, 1, 2);
+    errorLayout->addWidget(showNumber_, 1, 0, 1, 2);
+    errorLayout->addWidget(new QLabel("Caption:"), 2, 0);
+    errorLayout->addWidget(caption_, 2, 1);
+
+    checkNumberFile_ = Named(new QLineEdit, "txtFile");
+    auto* browse = Named(new QPushButton("..."), "cmdBrowse");
+    auto* checkNumber = new QGroupBox("Check number file");
+    auto* checkNumberLayout = new QHBoxLayout(checkNumber);
+    checkNumberLayout->addWidget(checkNumberFile_);
+    checkNumberLayout->addWidget(browse);
+
+    speed_ = Named(new QComboBox, "cboSpeed");
+    auto* test = Named(new QPushButton("&Test..."), "cmdTest");
+    save_ = Named(new QPushButton("&Save"), "cmdSave");
+    save_->setDefault(true);
+    auto* exit = Named(new QPushButton("E&xit"), "cmdExit");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(speed_);
+    buttons->addWidget(test);
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(encoding);
+    layout->addWidget(error);
+    layout->addWidget(checkNumber);
+    layout->addWidget(Named(new QLabel(SyntaxHelp), "lblSyntax"));
+    layout->addLayout(buttons);
+
+    // The opening state, before any change can enable Save.
+    (settings.Oem() ? windows_ : dos_)->setChecked(true);
+    show_->setChecked(settings.ShowErrors());
+    showNumber_->setChecked(settings.ShowErrorNumber());
+    showNumber_->setEnabled(settings.ShowErrors());
+    caption_->setText(FromLocal(settings.Caption()));
+    checkNumberFile_->setText(FromLocal(settings.CheckNumberFile()));
+    for (const char* rate : Rates)
+        speed_->addItem(rate);
+    int selected = speed_->findText(QString::number(session_.rateInUse));
+    speed_->setCurrentIndex(selected >= 0 ? selected : 0);
+    save_->setEnabled(false);
+    CentreOnWorkArea(this, this);
+
+    connect(dos_, &QRadioButton::clicked, this, &SettingsDialog::Changed);
+    connect(windows_, &QRadioButton::clicked, this, &SettingsDialog::Changed);
+    connect(caption_, &QLineEdit::textChanged, this, &SettingsDialog::Changed);
+    connect(show_, &QCheckBox::clicked, this, [this](bool ticked) {
+        showNumber_->setEnabled(ticked);
+        Changed();
+    });
+    connect(showNumber_, &QCheckBox::clicked, this, &SettingsDialog::Changed);
+    connect(checkNumberFile_, &QLineEdit::textChanged, this, &SettingsDialog::Changed);
+    connect(browse, &QPushButton::clicked, this, &SettingsDialog::ChooseCheckNumberFile);
+    connect(test, &QPushButton::clicked, this, &SettingsDialog::OpenTest);
+    connect(speed_, &QComboBox::activated, this, &SettingsDialog::SpeedChosen);
+    connect(save_, &QPushButton::clicked, this, &SettingsDialog::Save);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    // The end of the desktop session ends the dialog as Exit does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &QDialog::reject);
+}
+
+void SettingsDialog::Changed()
+{
+    save_->setEnabled(true);
+}
+
+void SettingsDialog::SpeedChosen(int index)
+{
+    unsigned rate = speed_->itemText(index).toUInt();
+    if (rate == session_.rateInUse)
+        return;
+    session_.rateInUse = rate;
+    Changed();
+}
+
+void SettingsDialog::Save()
+{
+    SenderSettings::DialogValues values;
+    values.show = show_->isChecked();
+    values.showNumber = showNumber_->isChecked();
+    values.caption = ToLocal(caption_->text());
+    values.oem = windows_->isChecked();
+    values.speed = session_.rateInUse;
+    values.checkNumberFile = ToLocal(checkNumberFile_->text());
+    if (!session_.printer.Settings().Save(values)) {
+        prompts_.Information(this, windowTitle(),
+                             "The settings cannot be saved in " + QString::fromStdString(session_.printer.Settings().File().string()));
+        return;
+    }
+    save_->setEnabled(false);
+}
+
+void SettingsDialog::ChooseCheckNumberFile()
+{
+    QString chosen =
+        prompts_.ChooseFile(this, "INI Files (*.ini);;All Files (*)", checkNumberFile_->text(), false);
+    if (!chosen.isEmpty())
+        checkNumberFile_->setText(chosen);
+}
+
+void SettingsDialog::OpenTest()
+{
+    TestDialog test(session_, prompts_, this);
+    test.exec();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tillpost/DialogPrompts.h"
+#include "tillpost/SenderSession.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// How the program is started, as the settings dialog shows it.
+extern const char* const SyntaxHelp;
+
+// The dialog of a start without the three arguments: the settings, and the way to the test.
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    SettingsDialog(SenderSession& session, DialogPrompts& prompts, QWidget* parent = nullptr);
+
+private:
+    void Save();
+    void ChooseCheckNumberFile();
+    void OpenTest();
+    void SpeedChosen(int index);
+    void Changed();
+
+    SenderSession& session_;
+    DialogPrompts& prompts_;
+    QRadioButton* dos_;
+    QRadioButton* windows_;
+    QLineEdit* caption_;
+    QCheckBox* show_;
+    QCheckBox* showNumber_;
+    QLineEdit* checkNumberFile_;
+    QComboBox* speed_;
+    QPushButton* save_;
+};

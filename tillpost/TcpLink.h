@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tillpost/DeviceLink.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A printer reached over TCP (IPv4). Opening retries the connection for about 30 seconds.
+class TcpLink : public DeviceLink {
+public:
+    explicit TcpLink(LinkClock& clock) : DeviceLink(LinkKind::Tcp, clock) {}
+    ~TcpLink() override;
+
+    bool Write(const uint8_t* data, size_t length) override;
+    bool Read(uint8_t* buffer, size_t capacity, size_t& received) override;
+    bool Open() override;
+    bool IsOpen() const override;
+    bool Close() override;
+    bool Purge() override;
+    int LongTimeout() const override { return 10000; }
+    int ShortTimeout() const override { return 1000; }
+    bool SetOption(int option, int value) override;
+    int GetOption(int option, int& value) const override;
+
+private:
+    bool ConnectOnce();
+
+    int port_ = 5445;
+    // Network byte order.
+    uint32_t address_ = 0;
+    int socket_ = -1;
+};
+
+// A dotted IPv4 address, or the first IPv4 address the name resolves to (network byte order).
+std::optional<uint32_t> ResolveHost(const std::string& host);

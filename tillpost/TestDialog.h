@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tillpost/DialogPrompts.h"
+#include "tillpost/SenderSession.h"
+
+#include "platform/SerialPorts.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSocketNotifier;
+
+// Sends the built-in test receipt or a chosen file to a printer, and shows the serial
+// number the printer reports. Errors are shown and the dialog goes on.
+class TestDialog : public QDialog {
+    Q_OBJECT
+public:
+    TestDialog(SenderSession& session, DialogPrompts& prompts, QWidget* settingsDialog);
+
+    // Lists the present ports afresh, keeping the text typed in the address field.
+    void RefillPorts();
+
+private:
+    void RunTest();
+    void Detect();
+    void ChooseFile();
+    // The address field's text with ":" and the rate in use appended when it has no ":".
+    std::string Address() const;
+    void OpenPrinter();
+
+    SenderSession& session_;
+    DialogPrompts& prompts_;
+    QComboBox* address_;
+    QLineEdit* serialNumber_;
+    QRadioButton* receipt_;
+    QRadioButton* file_;
+    QLineEdit* path_;
+    SerialDeviceMonitor monitor_;
+    QSocketNotifier* deviceChanges_ = nullptr;
+};
+
+// The receipt the test sends when no file is chosen, with CR LF line ends.
+extern const char* const TestReceipt;
