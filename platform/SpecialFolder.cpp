@@ -10,8 +10,14 @@ std::string GetSpecialFolderPath(int folderId)
     return configured && *configured ? configured : "/usr/local/lib/ventaro";
 }
 
-std::filesystem::path ProgramFolder()
+std::filesystem::path ProgramPath()
 {
     std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+}
+
+std::filesystem::path ProgramFolder()
+{
+    return ProgramPath().parent_path();
 }

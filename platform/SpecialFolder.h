@@ -10,5 +10,8 @@ constexpr int SystemFolderId = 37;
 // /usr/local/lib/ventaro. Empty for every other id.
 std::string GetSpecialFolderPath(int folderId);
 
+// The running executable; empty when the system cannot tell.
+std::filesystem::path ProgramPath();
+
 // The folder of the running executable.
 std::filesystem::path ProgramFolder();

@@ -1,22 +1,10 @@
 #include "tillpost/DeviceLink.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
 constexpr int PollPause = 50;
-
-class SteadyClock : public LinkClock {
-public:
-    uint64_t NowMilliseconds() override
-    {
-        auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-    }
-    void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-};
 
 bool InSet(uint8_t byte, const uint8_t* set, size_t setLength)
 {
@@ -25,24 +13,18 @@ bool InSet(uint8_t byte, const uint8_t* set, size_t setLength)
 
 } // namespace
 
-LinkClock& SteadyLinkClock()
-{
-    static SteadyClock clock;
-    return clock;
-}
-
 bool DeviceLink::ReadWithin(uint8_t* buffer, size_t length, int timeout, size_t& total)
 {
     total = 0;
     if (length == 0 || !buffer)
         return false;
-    uint64_t start = clock_.NowMilliseconds();
+    uint64_t start = clock_.Milliseconds();
     size_t received = 0;
     if (!Read(buffer, length, received))
         return false;
     for (;;) {
         total += received;
-        if (clock_.NowMilliseconds() - start > static_cast<uint64_t>(timeout))
+        if (clock_.Milliseconds() - start > static_cast<uint64_t>(timeout))
             return false;
         clock_.Sleep(PollPause);
         if (total >= length)
@@ -73,7 +55,7 @@ bool DeviceLink::ReadSingleBytes(uint8_t* buffer, size_t& length, const uint8_t*
     length = 0;
     if (capacity == 0 || !buffer)
         return false;
-    uint64_t start = clock_.NowMilliseconds();
+    uint64_t start = clock_.Milliseconds();
     for (;;) {
         size_t received = 0;
         if (!Read(buffer + length, 1, received))
@@ -85,7 +67,7 @@ bool DeviceLink::ReadSingleBytes(uint8_t* buffer, size_t& length, const uint8_t*
             if (InSet(byte, set, setLength) || length == capacity)
                 return true;
         }
-        if (clock_.NowMilliseconds() - start > static_cast<uint64_t>(timeout))
+        if (clock_.Milliseconds() - start > static_cast<uint64_t>(timeout))
             return false;
         if (received == 0)
             clock_.Sleep(PollPause);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,22 +14,11 @@ constexpr int LinkOptionTcpPort = 0x2001;
 
 enum class LinkKind { Serial = 1, Tcp = 2 };
 
-// The millisecond tick count and the sleeps of the links; tests of long waits put a
-// clock of their own here.
-class LinkClock {
-public:
-    virtual ~LinkClock() = default;
-    virtual uint64_t NowMilliseconds() = 0;
-    virtual void Sleep(int milliseconds) = 0;
-};
-
-LinkClock& SteadyLinkClock();
-
 // The byte pipe to the printer: polling reads that return at once with what is waiting,
 // and time-limited reads built on them. Destroying a link closes it.
 class DeviceLink {
 public:
-    DeviceLink(LinkKind kind, LinkClock& clock) : kind_(kind), clock_(clock) {}
+    DeviceLink(LinkKind kind, Clock& clock) : kind_(kind), clock_(clock) {}
     virtual ~DeviceLink() = default;
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
@@ -58,7 +49,7 @@ public:
     LinkKind Kind() const { return kind_; }
 
 protected:
-    LinkClock& Clock() { return clock_; }
+    Clock& LinkTime() { return clock_; }
 
 private:
     // Reads into buffer until length bytes arrived; total tells how many did.
@@ -69,5 +60,5 @@ private:
                          bool keep);
 
     LinkKind kind_;
-    LinkClock& clock_;
+    Clock& clock_;
 };

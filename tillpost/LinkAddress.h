@@ -20,7 +20,7 @@ LinkAddress ParseAddress(std::string_view text);
 // What a new link needs besides its address: the COM port mapping and the clock.
 struct LinkContext {
     const SenderSettings& settings;
-    LinkClock& clock;
+    Clock& clock;
 };
 
 // A new, closed link for the address, or none when the host does not resolve. With openNow

@@ -30,7 +30,7 @@ std::string_view Bytes(const uint8_t* data, size_t length)
 
 } // namespace
 
-Printer::Printer(SenderSettings settings, ErrorDisplay& display, LinkClock& clock)
+Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock)
     : settings_(std::move(settings)), display_(display), clock_(clock)
 {
 }

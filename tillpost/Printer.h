@@ -17,7 +17,7 @@
 // Operations that can fail return 0 or the code they reported.
 class Printer {
 public:
-    Printer(SenderSettings settings, ErrorDisplay& display, LinkClock& clock = SteadyLinkClock());
+    Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock = CurrentClock());
 
     // Deletes the check-number file, opens a fresh link and detects the protocol type. An
     // address longer than the limit gives no link.
@@ -51,7 +51,7 @@ private:
 
     SenderSettings settings_;
     ErrorDisplay& display_;
-    LinkClock& clock_;
+    Clock& clock_;
     std::string serialNumber_ = "000000";
     int protocolType_ = 0;
     uint8_t seed_ = 0;

@@ -55,7 +55,7 @@ void SetLine(int handle, speed_t speed)
 
 } // namespace
 
-SerialLink::SerialLink(LinkClock& clock, std::function<std::string(unsigned port)> devicePath)
+SerialLink::SerialLink(Clock& clock, std::function<std::string(unsigned port)> devicePath)
     : DeviceLink(LinkKind::Serial, clock), devicePath_(std::move(devicePath))
 {
 }

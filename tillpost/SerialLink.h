@@ -10,7 +10,7 @@
 class SerialLink : public DeviceLink {
 public:
     // devicePath names the device that stands for a COM port number.
-    SerialLink(LinkClock& clock, std::function<std::string(unsigned port)> devicePath);
+    SerialLink(Clock& clock, std::function<std::string(unsigned port)> devicePath);
     ~SerialLink() override;
 
     bool Write(const uint8_t* data, size_t length) override;

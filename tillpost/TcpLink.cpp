@@ -68,11 +68,11 @@ bool TcpLink::Open()
 {
     Close();
     for (int attempt = 1; attempt <= ConnectAttempts; ++attempt) {
-        uint64_t start = Clock().NowMilliseconds();
+        uint64_t start = LinkTime().Milliseconds();
         if (ConnectOnce())
             return true;
-        uint64_t spent = Clock().NowMilliseconds() - start;
-        Clock().Sleep(static_cast<int>(AttemptSpacing - std::min<uint64_t>(spent, AttemptSpacing)));
+        uint64_t spent = LinkTime().Milliseconds() - start;
+        LinkTime().Sleep(AttemptSpacing - std::min<uint64_t>(spent, AttemptSpacing));
     }
     return false;
 }

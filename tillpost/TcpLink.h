@@ -9,7 +9,7 @@
 // A printer reached over TCP (IPv4). Opening retries the connection for about 30 seconds.
 class TcpLink : public DeviceLink {
 public:
-    explicit TcpLink(LinkClock& clock) : DeviceLink(LinkKind::Tcp, clock) {}
+    explicit TcpLink(Clock& clock) : DeviceLink(LinkKind::Tcp, clock) {}
     ~TcpLink() override;
 
     bool Write(const uint8_t* data, size_t length) override;

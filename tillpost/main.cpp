@@ -1,6 +1,7 @@
 // tillpost: sends a command file (a fiscal receipt) to a fiscal printer and ends with the
 // outcome as its exit code. Started without exactly three arguments it opens its settings.
 
+#include "platform/SpecialFolder.h"
 #include "tillpost/CommandLine.h"
 #include "tillpost/DialogPrompts.h"
 #include "tillpost/SettingsDialog.h"
@@ -15,9 +16,8 @@ namespace {
 // The settings file lies beside the program and carries its name.
 SenderSettings ProgramSettings()
 {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    return SenderSettings(SettingsFileOf(error ? std::filesystem::path("tillpost") : program));
+    std::filesystem::path program = ProgramPath();
+    return SenderSettings(SettingsFileOf(program.empty() ? std::filesystem::path("tillpost") : program));
 }
 
 int RunDialogs(int& argc, char** argv)

@@ -5,6 +5,7 @@
 //
 //   bench_zip [runs]           (5 runs by default)
 
+#include "platform/SpecialFolder.h"
 #include "update/install/ZipExtractionClass.h"
 
 #include "RecordingListener.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
     std::printf("package: 1000 members, %.1f MB of files, %.1f MB archive; %d runs\n", bytes / 1e6,
                 static_cast<double>(fs::file_size(archive)) / 1e6, runs);
 
-    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string self = ProgramPath().string();
     std::vector<Extractor> extractors{
         {"ZipExtractionClass", {self, "--extract", "ARCHIVE", "FOLDER"}, {}, 0},
         {"unzip -o -q", {"unzip", "-o", "-q", "ARCHIVE", "-d", "FOLDER"}, {}, 0},

@@ -79,9 +79,10 @@ private:
     std::string bytes_;
 };
 
-TEST(FileVersionTest, OurOwnUpdaterCarriesTheProjectVersion)
+TEST(FileVersionTest, OurOwnProgramsCarryTheProjectVersion)
 {
-    EXPECT_EQ(GetFileVersionText(UPDATER_PROGRAM), PROJECT_VERSION_TEXT);
+    for (const char* program : {UPDATER_PROGRAM, SENDER_PROGRAM, BOOT_PROGRAM})
+        EXPECT_EQ(GetFileVersionText(program), PROJECT_VERSION_TEXT) << program;
 }
 
 TEST(FileVersionTest, APeFileGivesTheWordsOfItsVersionResource)

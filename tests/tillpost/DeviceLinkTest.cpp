@@ -17,16 +17,16 @@
 namespace {
 
 // Time passes only when the link sleeps.
-class FakeClock : public LinkClock {
+class FakeClock : public Clock {
 public:
-    uint64_t NowMilliseconds() override { return now; }
-    void Sleep(int milliseconds) override
+    uint64_t Milliseconds() override { return now; }
+    void Sleep(uint64_t milliseconds) override
     {
-        now += static_cast<uint64_t>(milliseconds);
+        now += milliseconds;
         sleeps.push_back(milliseconds);
     }
     uint64_t now = 1000;
-    std::vector<int> sleeps;
+    std::vector<uint64_t> sleeps;
 };
 
 // Bytes that arrive at given times; Read hands over what has arrived by then.
@@ -89,7 +89,7 @@ TEST(ReadExact, AssemblesPiecesAndEndsWithAPause)
     ASSERT_TRUE(link.ReadExact(buffer, sizeof buffer, 200));
     EXPECT_EQ(Text(buffer, 10), "abcdefghij");
     EXPECT_EQ(link.Left(), "-next");
-    EXPECT_EQ(clock.sleeps, (std::vector<int>{50, 50, 50, 50}));
+    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{50, 50, 50, 50}));
 }
 
 TEST(ReadExact, FailsWhenTheLastByteComesAfterTheTimeOut)
@@ -189,7 +189,7 @@ public:
 
 std::unique_ptr<SerialLink> SerialOn(const std::string& device, int rate)
 {
-    auto link = std::make_unique<SerialLink>(SteadyLinkClock(), [device](unsigned port) {
+    auto link = std::make_unique<SerialLink>(CurrentClock(), [device](unsigned port) {
         return port == 7 ? device : std::string("/nonexistent");
     });
     link->SetOption(LinkOptionComPort, 7);
@@ -283,7 +283,7 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
     link.SetOption(LinkOptionTcpPort, ClosedPort());
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(clock.sleeps, std::vector<int>(30, 1000));
+    EXPECT_EQ(clock.sleeps, std::vector<uint64_t>(30, 1000));
 }
 
 TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
@@ -297,7 +297,7 @@ TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
     ASSERT_EQ(listen(listener, 1), 0);
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
 
-    TcpLink link(SteadyLinkClock());
+    TcpLink link(CurrentClock());
     link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
     link.SetOption(LinkOptionTcpPort, ntohs(address.sin_port));
     ASSERT_TRUE(link.Open());

@@ -65,7 +65,7 @@ TEST(CreateLink, BuildsTheLinkOfTheAddress)
 {
     TempFolder folder;
     SenderSettings settings(folder / "tillpost.ini");
-    LinkContext context{settings, SteadyLinkClock()};
+    LinkContext context{settings, CurrentClock()};
 
     std::unique_ptr<DeviceLink> tcp = CreateLink("localhost:6001", false, context);
     ASSERT_TRUE(tcp);
@@ -91,7 +91,7 @@ TEST(CreateLink, OpenNowGivesNothingWhenTheDeviceIsMissing)
     TempFolder folder;
     folder.Write("tillpost.ini", "[ports]\nCOM4=" + (folder / "missing").string() + "\n");
     SenderSettings settings(folder / "tillpost.ini");
-    EXPECT_FALSE(CreateLink("COM4", true, LinkContext{settings, SteadyLinkClock()}));
+    EXPECT_FALSE(CreateLink("COM4", true, LinkContext{settings, CurrentClock()}));
     EXPECT_EQ(settings.PortDevice(4), (folder / "missing").string());
     EXPECT_EQ(settings.PortDevice(2), "/dev/ttyS1");
 }
