@@ -18,17 +18,25 @@ bool DeviceLink::ReadWithin(uint8_t* buffer, size_t length, int timeout, size_t&
     total = 0;
     if (length == 0 || !buffer)
         return false;
-    uint64_t start = clock_.Milliseconds();
+    const uint64_t start = clock_.Milliseconds();
+    const uint64_t limit = static_cast<uint64_t>(timeout);
+    // One past the time-out, so that bytes arriving just too late are seen as late.
+    auto awaitRest = [&] {
+        uint64_t spent = clock_.Milliseconds() - start;
+        AwaitInput(spent > limit ? 0 : limit - spent + 1);
+    };
     size_t received = 0;
+    awaitRest();
     if (!Read(buffer, length, received))
         return false;
     for (;;) {
         total += received;
-        if (clock_.Milliseconds() - start > static_cast<uint64_t>(timeout))
+        if (clock_.Milliseconds() - start > limit)
             return false;
         clock_.Sleep(PollPause);
         if (total >= length)
             return true;
+        awaitRest();
         if (!Read(buffer + total, length - total, received))
             return false;
     }

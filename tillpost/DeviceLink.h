@@ -50,6 +50,9 @@ public:
 
 protected:
     Clock& LinkTime() { return clock_; }
+    // Waits until bytes are queued or the time has passed, so that an exact read does not
+    // sleep past an answer that has already arrived. Links without a device wait nothing.
+    virtual void AwaitInput(uint64_t /*milliseconds*/) {}
 
 private:
     // Reads into buffer until length bytes arrived; total tells how many did.

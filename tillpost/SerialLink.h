@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InputWait.h"
 #include "tillpost/DeviceLink.h"
 
 #include <functional>
@@ -24,6 +25,9 @@ public:
     bool SetOption(int option, int value) override;
 
     static bool IsAcceptedBaudRate(int rate);
+
+protected:
+    void AwaitInput(uint64_t milliseconds) override { WaitForInput(handle_, milliseconds); }
 
 private:
     std::function<std::string(unsigned port)> devicePath_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InputWait.h"
 #include "tillpost/DeviceLink.h"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     int ShortTimeout() const override { return 1000; }
     bool SetOption(int option, int value) override;
     int GetOption(int option, int& value) const override;
+
+protected:
+    void AwaitInput(uint64_t milliseconds) override { WaitForInput(socket_, milliseconds); }
 
 private:
     bool ConnectOnce();

@@ -1,10 +1,6 @@
 // A 200-line receipt sent to the simulated printer over loopback TCP and over a
 // pseudo-terminal at 115200 baud, against the protocol's floor measured in the same run:
 // the 50 ms pause every exact read ends with, plus the bytes on the wire at the baud rate.
-// An exact read polls once at once, then after each 50 ms pause; an answer that is not
-// already waiting at the first poll costs a second pause, so the polling floor is printed
-// too: two pauses per read, the wire time of one exchange (under 6 ms at 115200 baud)
-// passing during the first.
 
 #include "tillpost/CommandLine.h"
 #include "tools/ecr-sim/SimulatorLink.h"
@@ -101,11 +97,9 @@ bool Run(const char* name, SimulatorTransport transport, const std::filesystem::
     Exchange exchange = Count(simulator.Simulator().Frames());
     double wire = transport == SimulatorTransport::Pty ? exchange.wireBytes * BitsPerByte / BaudRate : 0;
     double floor = exchange.exactReads * PausePerExactRead + wire;
-    double pollingFloor = exchange.exactReads * 2 * PausePerExactRead;
-    std::printf("%-13s wall %7.3f s | floor %7.3f s, wall/floor %.3f | polling floor %7.3f s, wall/polling %.3f"
-                " | %d exact reads, %zu bytes%s\n",
-                name, wall, floor, wall / floor, pollingFloor, wall / pollingFloor, exchange.exactReads,
-                exchange.wireBytes, transport == SimulatorTransport::Pty ? " at 115200 baud" : "");
+    std::printf("%-13s wall %7.3f s | floor %7.3f s, wall/floor %.3f | %d exact reads, %zu bytes%s\n", name, wall,
+                floor, wall / floor, exchange.exactReads, exchange.wireBytes,
+                transport == SimulatorTransport::Pty ? " at 115200 baud" : "");
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -225,6 +226,25 @@ TEST(SerialLink, CarriesBytesBothWaysOverAPseudoTerminal)
     EXPECT_FALSE(link->Write(buffer, 1));
     EXPECT_FALSE(link->Read(buffer, 1, received));
     EXPECT_FALSE(link->Purge());
+}
+
+TEST(SerialLink, ExactReadWaitsForALateAnswerAndPausesOnce)
+{
+    PseudoTerminal terminal;
+    FakeClock clock;
+    SerialLink link(clock, [&](unsigned) { return terminal.slave; });
+    ASSERT_TRUE(link.Open());
+    // The answer comes after the first look at the line: the read must wait for it rather
+    // than sleep past it, and still end with its one pause.
+    std::thread printer([&] {
+        usleep(30000);
+        terminal.Give("\x06\r\nabc");
+    });
+    uint8_t buffer[6];
+    EXPECT_TRUE(link.ReadExact(buffer, 6, 1000));
+    printer.join();
+    EXPECT_EQ(Text(buffer, 6), "\x06\r\nabc");
+    EXPECT_EQ(clock.sleeps, std::vector<uint64_t>{50});
 }
 
 TEST(SerialLink, AcceptsOnlyTheListedBaudRates)
