@@ -131,20 +131,7 @@ bool SerialLink::Write(const uint8_t* data, size_t length)
 
 bool SerialLink::Read(uint8_t* buffer, size_t capacity, size_t& received)
 {
-    received = 0;
-    if (handle_ < 0)
-        return false;
-    int queued = 0;
-    if (ioctl(handle_, FIONREAD, &queued) != 0)
-        return false;
-    if (queued <= 0)
-        return true;
-    size_t wanted = std::min(capacity, static_cast<size_t>(queued));
-    ssize_t count = read(handle_, buffer, wanted);
-    if (count < 0)
-        return false;
-    received = static_cast<size_t>(count);
-    return true;
+    return ReadQueuedBytes(handle_, buffer, capacity, received);
 }
 
 bool SerialLink::Purge()

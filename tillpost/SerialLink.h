@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputWait.h"
+#include "platform/QueuedInput.h"
 #include "tillpost/DeviceLink.h"
 
 #include <functional>

@@ -5,7 +5,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,19 +100,7 @@ bool TcpLink::Write(const uint8_t* data, size_t length)
 
 bool TcpLink::Read(uint8_t* buffer, size_t capacity, size_t& received)
 {
-    received = 0;
-    if (socket_ < 0)
-        return false;
-    int waiting = 0;
-    if (ioctl(socket_, FIONREAD, &waiting) != 0)
-        return false;
-    if (waiting <= 0)
-        return true;
-    ssize_t count = recv(socket_, buffer, std::min(capacity, static_cast<size_t>(waiting)), 0);
-    if (count < 0)
-        return false;
-    received = static_cast<size_t>(count);
-    return true;
+    return ReadQueuedBytes(socket_, buffer, capacity, received);
 }
 
 bool TcpLink::Purge()
