@@ -180,6 +180,9 @@ BackgroundMode EmfSurface::SetBackgroundMode(BackgroundMode mode)
 
 void EmfSurface::DrawCentredText(std::u16string_view text, const Rect& box)
 {
+    // Nothing is drawn, and libUEMF builds no text record of no characters.
+    if (text.empty())
+        return;
     const int height = SelectedFontHeight();
     const int advance = CharacterAdvance(height);
     const int textWidth = advance * static_cast<int>(text.size());

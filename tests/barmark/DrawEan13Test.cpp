@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, AcceptedCode,
         AcceptedCase{"CodePageBytes", "\xAA\xE3" "0123456789", u"\u015E\u0103" "01234567895", 209},
         AcceptedCase{"Eight", "96385074", u"96385074", 144},
         AcceptedCase{"EightWithWrongCheckDigit", "96385070", u"96385070", 144},
-        AcceptedCase{"EightTrimmed", "1234567 ", u"1234567", 144}),
+        AcceptedCase{"EightTrimmed", "1234567 ", u"1234567", 144},
+        // Trimmed to nothing: the guards are drawn, with no text under them.
+        AcceptedCase{"EightBlanks", "        ", u"", 144}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectedCase {

@@ -111,10 +111,11 @@ TEST_F(ZipReader, OnlyDeflatedMembersAreCheckedAgainstTheirCrc)
 
 TEST_F(ZipReader, AnUnsupportedMethodNamesTheLocalHeadersName)
 {
-    fs::path archive = Write({.members = {{.name = "dir\\packed.bin", .content = "bzip2", .method = 12, .localName = "dir/packed.bin"},
+    // The local name differs from the central one and is given as stored, separator included.
+    fs::path archive = Write({.members = {{.name = "packed.bin", .content = "bzip2", .method = 12, .localName = "dir\\packed.bin"},
                                           {.name = "next.txt", .content = "next"}}});
     EXPECT_TRUE(OpenAndExtract(archive));
-    EXPECT_EQ(listener.errors, (Errors{{4, "The compression Method for dir/packed.bin is unsupported"}}));
+    EXPECT_EQ(listener.errors, (Errors{{4, "The compression Method for dir\\packed.bin is unsupported"}}));
     EXPECT_EQ(installed, (Installed{{"next.txt", "next"}}));
 }
 
@@ -192,8 +193,9 @@ TEST_F(ZipReader, TheInstallStepCanReportThroughTheReader)
     EXPECT_EQ(listener.errors, (Errors{{12, "Can't remove the file " + program + "/a.txt"}}));
 }
 
-// Names that would put a file outside the program folder; the good member after each must
-// still arrive, and nothing may appear outside.
+// Names that would put a file outside the program folder, or that end in a folder and so
+// would have the program folder or one under it installed over; the good member after each
+// must still arrive, and nothing may appear outside.
 class HostileName : public ZipReader, public testing::WithParamInterface<std::string> {};
 
 TEST_P(HostileName, IsNotExtracted)
@@ -220,7 +222,8 @@ TEST_P(HostileName, IsNotExtracted)
 INSTANTIATE_TEST_SUITE_P(Names, HostileName,
                          testing::Values("/tmp/evil.txt", "\\evil.txt", "C:evil.txt", "c:\\evil.txt", "../evil.txt",
                                          "..\\..\\evil.txt", "a/../../evil.txt", "a\\..\\..\\evil.txt",
-                                         "link/evil.txt", "link\\sub\\evil.txt", std::string("evil.txt\0/x", 11)));
+                                         "link/evil.txt", "link\\sub\\evil.txt", std::string("evil.txt\0/x", 11), "",
+                                         "inside/", "inside\\.", "."));
 
 TEST_F(ZipReader, ALinkThatStaysInsideTheFolderIsFollowed)
 {

@@ -61,8 +61,9 @@ std::string ParentFolderOf(const std::string& name)
 
 bool StaysInFolder(const std::string& folder, const std::string& name)
 {
-    if (name.find('\0') != std::string::npos || name.starts_with('/') || HasDriveLetter(name) ||
-        HasParentElement(name))
+    std::string file = FileNameOf(name);
+    if (file.empty() || file == "." || name.find('\0') != std::string::npos || name.starts_with('/') ||
+        HasDriveLetter(name) || HasParentElement(name))
         return false;
     std::string parent = ParentFolderOf(name);
     return parent.empty() || FoldersStayInside(folder, parent);

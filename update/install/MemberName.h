@@ -14,5 +14,6 @@ std::string ParentFolderOf(const std::string& name);
 
 // False for a name that would be written outside folder: an absolute name, one with a drive
 // letter or a ".." element, one holding a NUL byte (the system would cut the name there), and
-// one whose folders lead out of folder through a symbolic link already there.
+// one whose folders lead out of folder through a symbolic link already there. False too for a
+// name that ends in a folder ("", "a/", "a/."), which has no file to install under it.
 bool StaysInFolder(const std::string& folder, const std::string& name);
