@@ -93,6 +93,9 @@ TEST(ProcessTest, IsProcessRunningFindsTheTrimmedNameInAnyCase)
     EXPECT_TRUE(IsProcessRunning("VENTARO.EXE"));
     EXPECT_FALSE(IsProcessRunning("entaro.exe"));
     EXPECT_FALSE(IsProcessRunning(copies.Folder().filename().string() + "/Ventaro.exe"));
+    // Blanks go from around the whole path, not from its last element.
+    copies.Start(" Ventaro-Blank.exe");
+    EXPECT_FALSE(IsProcessRunning("ventaro-blank.exe"));
 }
 
 TEST(ProcessTest, IsProcessRunningFindsAScriptByItsOwnName)
