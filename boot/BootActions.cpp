@@ -22,7 +22,7 @@ std::string_view TakeWord(std::string_view& text)
 bool CarryOut(const PendingFileOperation& operation)
 {
     if (operation.target.empty())
-        return !FileExists(operation.source) || DeleteFile(operation.source);
+        return DeleteFile(operation.source) || (!FileExists(operation.source) && !FolderExists(operation.source));
     return MoveFileOver(operation.source, operation.target);
 }
 

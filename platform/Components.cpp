@@ -9,9 +9,10 @@
 
 namespace {
 
+// In one pass from left to right: what the removal joins together stays.
 void RemoveEvery(std::string& text, std::string_view part)
 {
-    for (size_t at; (at = text.find(part)) != std::string::npos;)
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos;)
         text.erase(at, part.size());
 }
 

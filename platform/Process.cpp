@@ -30,10 +30,10 @@ std::string_view LastPathElement(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// The names a process goes by: its executable's file name and the name it was started by.
-std::vector<std::string> NamesOf(pid_t pid)
+// The paths a process goes by: its executable's and the one it was started by.
+std::vector<std::string> PathsOf(pid_t pid)
 {
-    std::vector<std::string> names;
+    std::vector<std::string> paths;
     std::string folder = "/proc/" + std::to_string(pid);
     std::error_code error;
     std::string executable = std::filesystem::read_symlink(folder + "/exe", error).string();
@@ -42,21 +42,21 @@ std::vector<std::string> NamesOf(pid_t pid)
         constexpr std::string_view Deleted = " (deleted)";
         if (executable.ends_with(Deleted))
             executable.resize(executable.size() - Deleted.size());
-        names.emplace_back(LastPathElement(executable));
+        paths.push_back(std::move(executable));
     }
     std::optional<std::string> commandLine = ReadWholeFile(folder + "/cmdline");
     if (!commandLine || commandLine->empty())
-        return names;
+        return paths;
     std::string_view firstArgument = commandLine->c_str();
-    names.emplace_back(LastPathElement(firstArgument));
+    paths.emplace_back(firstArgument);
     // A script started through its "#!" line runs as its interpreter with the script as the
     // next argument; the system then names the process (cut to 15 characters) after the script.
     const char* secondArgument = commandLine->c_str() + std::min(firstArgument.size() + 1, commandLine->size());
     std::string_view script = LastPathElement(secondArgument);
     std::optional<std::string> processName = ReadWholeFile(folder + "/comm");
     if (!script.empty() && processName && *processName == std::string(script.substr(0, 15)) + "\n")
-        names.emplace_back(script);
-    return names;
+        paths.emplace_back(secondArgument);
+    return paths;
 }
 
 std::vector<pid_t> ProcessIds()
@@ -71,10 +71,11 @@ std::vector<pid_t> ProcessIds()
     return ids;
 }
 
+// The last element of a path (trimmed first when asked) is the name compared.
 bool GoesBy(pid_t pid, std::string_view wanted, bool trimmed)
 {
-    for (const std::string& name : NamesOf(pid))
-        if (EqualsIgnoringCase(trimmed ? TrimBlanks(name) : std::string_view(name), wanted))
+    for (const std::string& path : PathsOf(pid))
+        if (EqualsIgnoringCase(LastPathElement(trimmed ? TrimBlanks(path) : std::string_view(path)), wanted))
             return true;
     return false;
 }
@@ -160,6 +161,8 @@ bool StartProgram(const std::vector<std::string>& arguments, WindowStyle style)
                     dup2(null, STDIN_FILENO);
                     dup2(null, STDOUT_FILENO);
                     dup2(null, STDERR_FILENO);
+                    if (null > STDERR_FILENO)
+                        close(null);
                 }
             }
             if (!failure) {

@@ -16,7 +16,8 @@ enum class WindowStyle { Hidden = 0, Normal = 1 };
 // 2, the family of systems this one stands in for.
 int GetPlatformId();
 
-// True when a process with that executable name runs. Blanks around the name are ignored.
+// True when a process with that executable name runs. Blanks around the name, and around a
+// process's path before its last element is taken, are ignored.
 bool IsProcessRunning(std::string_view executableName);
 
 // Terminates (SIGKILL) every process with that executable name that may be signalled, the

@@ -233,10 +233,13 @@ std::string_view WithoutLineEnd(std::string_view text)
     return text;
 }
 
+// A line that begins a key. One that cannot be read as a key, cut short or followed by
+// something else, still ends the key before it, so that the values after it are not
+// taken for that key's.
 bool IsHeader(std::string_view line)
 {
     line = TrimBlanks(line);
-    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+    return !line.empty() && line.front() == '[';
 }
 
 } // namespace
@@ -251,7 +254,9 @@ RegistryFile RegistryFile::Parse(std::string_view bytes)
             std::string_view trimmed = TrimBlanks(lines[i].text);
             Section section;
             section.header = lines[i].text + lines[i].end;
-            std::string_view key = trimmed.substr(1, trimmed.size() - 2);
+            std::string_view key;
+            if (trimmed.size() >= 2 && trimmed.back() == ']')
+                key = trimmed.substr(1, trimmed.size() - 2);
             if (!key.empty() && key.front() != '-')
                 section.key = std::string(key);
             file.sections_.push_back(std::move(section));

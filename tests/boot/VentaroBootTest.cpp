@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view RunOnce = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 struct Outcome {
     int exitCode = -1;
@@ -131,6 +132,14 @@ TEST_F(VentaroBootTest, ReplacesTheDeferredFileThenRegistersItAndLeavesOtherComm
 
 TEST_F(VentaroBootTest, GoesOnAfterFailuresAndReportsThem)
 {
+    // A deletion that cannot be done: the path is a folder.
+    const fs::path plugins = program / "plugins";
+    fs::create_directories(plugins);
+    ASSERT_TRUE(ChangeRegistry(RegistryRoot::LocalMachine, [&](RegistryFile& file) {
+        file.SetValue(KeyPath(RegistryRoot::LocalMachine, SessionManager), "PendingFileRenameOperations",
+                      {RegMultiSz, plugins.string() + std::string(3, '\0')});
+        return true;
+    }));
     fs::path target = Copy(PLAIN_LIBRARY, program / "Ventaro.exe");
     ASSERT_TRUE(ScheduleReplaceAtBoot((program / "missing_temp").string(), target.string()));
     fs::path second = folder.Write("program/readme.txt", "old");
@@ -142,6 +151,8 @@ TEST_F(VentaroBootTest, GoesOnAfterFailuresAndReportsThem)
     Outcome outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("could not delete " + plugins.string() + "\n"), std::string::npos) << outcome.errors;
+    EXPECT_TRUE(FolderExists(plugins));
     EXPECT_NE(outcome.errors.find("could not move " + (program / "missing_temp").string()), std::string::npos)
         << outcome.errors;
     EXPECT_NE(outcome.errors.find("kept " + target.string()), std::string::npos);

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Classification{"msvcr80.dll_temp", Content::Registering, false, 0},
                     Classification{"MSVCP80.DLL_temp", Content::Registering, false, 0},
                     Classification{"msvcm80.dll_temp", Content::Registering, false, 0},
+                    Classification{"msvcmsvcr80.dllr80.dll_temp", Content::Registering, true, 1},
                     Classification{"plugins.dll/readme.txt_temp", Content::Registering, true, 1},
                     Classification{"parts.ocx/readme.txt_temp", Content::Text, true, 0},
                     Classification{"notes.txt_temp", Content::Registering, false, 0}),

@@ -85,6 +85,11 @@ TEST(FileVersionTest, OurOwnProgramsCarryTheProjectVersion)
         EXPECT_EQ(GetFileVersionText(program), PROJECT_VERSION_TEXT) << program;
 }
 
+TEST(FileVersionTest, TheRecordOfABuildKeepsTheOrderAndSignOfItsWords)
+{
+    EXPECT_EQ(GetFileVersionText(VERSIONED_LIBRARY), "2.3.4.-25536");
+}
+
 TEST(FileVersionTest, APeFileGivesTheWordsOfItsVersionResource)
 {
     TempFolder folder;

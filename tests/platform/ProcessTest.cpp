@@ -4,11 +4,9 @@
 #include "platform/FileOps.h"
 #include "platform/SpecialFolder.h"
 #include "support/ScopedVariable.h"
+#include "support/RunningCopies.h"
 #include "support/TempFolder.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,72 +16,9 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// Copies of the test program under chosen names, started and, at the end, ended and reaped.
-class RunningCopies {
-public:
-    ~RunningCopies()
-    {
-        for (pid_t pid : pids_) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    pid_t Start(const std::string& name)
-    {
-        std::filesystem::path copy = folder_ / name;
-        std::filesystem::copy_file(TEST_PROGRAM, copy, std::filesystem::copy_options::overwrite_existing);
-        return Spawn({copy.string(), "sleep", "30000"});
-    }
-
-    pid_t Spawn(std::vector<std::string> arguments)
-    {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        pids_.push_back(pid);
-        return pid;
-    }
-
-    // True once the process has ended, within a few seconds.
-    bool Ended(pid_t pid)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                std::erase(pids_, pid);
-                return true;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    bool StillRunning(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
-
-    // The status the process ended with, waiting as long as it takes.
-    int StatusAtEnd(pid_t pid)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::erase(pids_, pid);
-        return status;
-    }
-
-    const std::filesystem::path& Folder() const { return folder_.Path(); }
-
-private:
-    TempFolder folder_;
-    std::vector<pid_t> pids_;
-};
 
 TEST(ProcessTest, IsProcessRunningFindsTheTrimmedNameInAnyCase)
 {
@@ -93,6 +28,9 @@ TEST(ProcessTest, IsProcessRunningFindsTheTrimmedNameInAnyCase)
     EXPECT_TRUE(IsProcessRunning("VENTARO.EXE"));
     EXPECT_FALSE(IsProcessRunning("entaro.exe"));
     EXPECT_FALSE(IsProcessRunning(copies.Folder().filename().string() + "/Ventaro.exe"));
+    // Blanks go from around the whole path, not from its last element.
+    copies.Start(" Ventaro-Blank.exe");
+    EXPECT_FALSE(IsProcessRunning("ventaro-blank.exe"));
 }
 
 TEST(ProcessTest, IsProcessRunningFindsAScriptByItsOwnName)
@@ -114,36 +52,6 @@ TEST(ProcessTest, IsProcessRunningPumpsEvents)
     IsProcessRunning("no-such-program-here.exe");
     SetEventPump({});
     EXPECT_GT(pumped, 0);
-}
-
-TEST(ProcessTest, KillProcessEndsExactlyTheProcessesOfThatName)
-{
-    RunningCopies copies;
-    pid_t lower = copies.Start("update.exe");
-    std::filesystem::create_directory(copies.Folder() / "upper");
-    pid_t upper = copies.Start("upper/UPDATE.EXE");
-    pid_t replacement = copies.Start("Update_New.exe");
-    pid_t longer = copies.Start("xupdate.exe");
-
-    KillProcess("update.exe");
-
-    EXPECT_TRUE(copies.Ended(lower));
-    EXPECT_TRUE(copies.Ended(upper));
-    EXPECT_TRUE(copies.StillRunning(replacement));
-    EXPECT_TRUE(copies.StillRunning(longer));
-}
-
-TEST(ProcessTest, KillProcessEndsTheCallerLastOfAll)
-{
-    RunningCopies copies;
-    pid_t other = copies.Start("update.exe");
-    std::filesystem::create_directory(copies.Folder() / "killer");
-    std::filesystem::path killer = copies.Folder() / "killer" / "Update.exe";
-    std::filesystem::copy_file(TEST_PROGRAM, killer);
-    pid_t self = copies.Spawn({killer.string(), "kill", "UPDATE.exe"});
-    int status = copies.StatusAtEnd(self);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    EXPECT_TRUE(copies.Ended(other));
 }
 
 TEST(ProcessTest, ShellAndWaitReturnsAfterTheChildEndedAndPumpsMeanwhile)

@@ -52,6 +52,8 @@ TEST(RegistryFileTest, WhatCannotBeReadIsKeptAsItWas)
                              "\"Unclosed\"=\"no end\n"
                              "\"Kept\"=\"yes\"\n"
                              "\x01\xfe\xff junk bytes\n"
+                             "[HKEY_LOCAL_MACHINE\\Software\\Torn\n"
+                             "\"AfterTornHeader\"=\"x\"\n"
                              "[-HKEY_LOCAL_MACHINE\\Software\\Gone]\n"
                              "\"InDeletedKey\"=\"x\"\n"
                              "[HKEY_LOCAL_MACHINE\\Software\\Cut]\n"
@@ -60,6 +62,7 @@ TEST(RegistryFileTest, WhatCannotBeReadIsKeptAsItWas)
     EXPECT_EQ(file.Text(), junk);
     EXPECT_FALSE(file.Value(Key, "Broken"));
     EXPECT_FALSE(file.Value(Key, "Unclosed"));
+    EXPECT_FALSE(file.Value(Key, "AfterTornHeader"));
     EXPECT_FALSE(file.Value("HKEY_LOCAL_MACHINE\\Software\\Cut", "Truncated"));
     EXPECT_FALSE(file.HasKey("HKEY_LOCAL_MACHINE\\Software\\Gone"));
     EXPECT_EQ(file.Value(Key, "Kept"), (RegistryValue{RegSz, Nul("yes")}));
