@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -304,6 +305,28 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(clock.sleeps, std::vector<uint64_t>(30, 1000));
+}
+
+TEST(TcpLink, FailsAtOnceWhenNoSocketCanBeMade)
+{
+    FakeClock clock;
+    TcpLink link(clock);
+    link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
+    link.SetOption(LinkOptionTcpPort, ClosedPort());
+    // No descriptor left below the limit: the lowest free one is the limit.
+    int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit limits{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+    rlimit lowered = limits;
+    lowered.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    bool opened = link.Open();
+    setrlimit(RLIMIT_NOFILE, &limits);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(clock.sleeps.empty());
 }
 
 TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
