@@ -21,9 +21,9 @@ const char* const Usage =
     "  --serial NNNNNN      serial number of the printer (default 123456)\n"
     "  --answers both|aa|02 start bytes whose probes are answered (default both)\n"
     "  --probe-status ack   answer probes with 0x06 instead of 0x0E\n"
-    "  --receipt N          number of the next receipt (default 1)\n"
+    "  --receipt N          number of the next receipt, up to 99999 (default 1)\n"
     "  --fault KIND[@TARGET][:MS]  plant a fault; repeatable. KIND: nack badcrc wrongserial\n"
-    "                       nolf badstatus badmarker late split silence garbage close;\n"
+    "                       nolf badstatus badmarker late split silence garbage close (tcp);\n"
     "                       TARGET: probe, final or a command number (1 = opening)\n"
     "  --pace               answer no faster than a wire at the port's baud rate (pty)\n"
     "  --log FILE           append the frames received and sent to FILE\n";
