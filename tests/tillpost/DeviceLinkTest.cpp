@@ -313,6 +313,11 @@ TEST(TcpLink, FailsAtOnceWhenNoSocketCanBeMade)
     TcpLink link(clock);
     link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
     link.SetOption(LinkOptionTcpPort, ClosedPort());
+    // A refused connection is tried thirty times; this also lets the checks of a sanitizer
+    // build learn the link before descriptors run out.
+    EXPECT_FALSE(link.Open());
+    EXPECT_EQ(clock.sleeps.size(), 30u);
+    clock.sleeps.clear();
     // No descriptor left below the limit: the lowest free one is the limit.
     int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lowest, 0);
