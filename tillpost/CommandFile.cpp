@@ -58,7 +58,6 @@ void Convert(const ConversionTable* conversion, std::string& payload, size_t fro
         ConvertText(*conversion, payload, from, count);
 }
 
-
 } // namespace
 
 std::optional<std::string> CommandFileLines::Next()

@@ -51,8 +51,8 @@ void SetLine(int handle, speed_t speed)
     cfsetispeed(&line, speed);
     cfsetospeed(&line, speed);
     tcsetattr(handle, TCSANOW, &line);
-    // DTR and RTS stay off, as with the line's flow control switched off; a device without
-    // modem lines refuses this, which changes nothing.
+    // DTR and RTS are held off, their control disabled along with the flow control; a
+    // device without modem lines refuses this, which changes nothing.
     int modemLines = TIOCM_DTR | TIOCM_RTS;
     ioctl(handle, TIOCMBIC, &modemLines);
 }
