@@ -296,7 +296,7 @@ int ClosedPort()
     return ntohs(address.sin_port);
 }
 
-TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
+TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApartOrAtOnceWithoutASocket)
 {
     FakeClock clock;
     TcpLink link(clock);
@@ -305,20 +305,11 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(clock.sleeps, std::vector<uint64_t>(30, 1000));
-}
-
-TEST(TcpLink, FailsAtOnceWhenNoSocketCanBeMade)
-{
-    FakeClock clock;
-    TcpLink link(clock);
-    link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
-    link.SetOption(LinkOptionTcpPort, ClosedPort());
-    // A refused connection is tried thirty times; this also lets the checks of a sanitizer
-    // build learn the link before descriptors run out.
-    EXPECT_FALSE(link.Open());
-    EXPECT_EQ(clock.sleeps.size(), 30u);
     clock.sleeps.clear();
-    // No descriptor left below the limit: the lowest free one is the limit.
+
+    // No socket can be made when no descriptor is left below the limit (the lowest free one
+    // is the limit). The refused port came first so that a sanitizer build's checks know
+    // the link before descriptors run out.
     int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lowest, 0);
     close(lowest);
