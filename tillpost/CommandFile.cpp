@@ -2,9 +2,8 @@
 
 #include "tillpost/ErrorCodes.h"
 
-#include "platform/WholeFile.h"
-
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -59,25 +58,21 @@ void Convert(const ConversionTable* conversion, std::string& payload, size_t fro
         ConvertText(*conversion, payload, from, count);
 }
 
-std::optional<CommandFileLines> OpenCommandFile(const std::filesystem::path& file)
-{
-    std::optional<std::string> bytes = ReadWholeFile(file);
-    if (!bytes)
-        return std::nullopt;
-    return CommandFileLines(std::move(*bytes));
-}
-
 } // namespace
 
 std::optional<std::string> CommandFileLines::Next()
 {
-    if (position_ >= bytes_.size())
+    using Traits = std::streambuf::traits_type;
+    if (Traits::eq_int_type(input_.sgetc(), Traits::eof()))
         return std::nullopt;
     std::string line;
-    while (position_ < bytes_.size() && line.size() < LineBufferSize - 1) {
-        char byte = bytes_[position_++];
-        if (byte == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n')
-            byte = bytes_[position_++];
+    while (line.size() < LineBufferSize - 1) {
+        Traits::int_type next = input_.sbumpc();
+        if (Traits::eq_int_type(next, Traits::eof()))
+            break;
+        char byte = Traits::to_char_type(next);
+        if (byte == '\r' && Traits::eq_int_type(input_.sgetc(), Traits::to_int_type('\n')))
+            byte = Traits::to_char_type(input_.sbumpc());
         line += byte;
         if (byte == '\n')
             break;
@@ -163,12 +158,13 @@ std::optional<std::string> TranslateLine(std::string_view line, const Conversion
 
 unsigned ValidateCommandFile(const std::filesystem::path& file, const ErrorReport& report)
 {
-    std::optional<CommandFileLines> lines = OpenCommandFile(file);
-    if (!lines) {
+    std::ifstream input(file, std::ios::binary);
+    if (!input) {
         report(FileNotFound, 0);
         return 0;
     }
-    std::optional<std::string> keyword = lines->Next();
+    CommandFileLines lines(input);
+    std::optional<std::string> keyword = lines.Next();
     if (!keyword || !IsModelKeyword(WithoutLastCharacter(*keyword))) {
         report(InvalidFileFormat, 0);
         return 0;
@@ -177,7 +173,7 @@ unsigned ValidateCommandFile(const std::filesystem::path& file, const ErrorRepor
     for (;;) {
         std::string line;
         do {
-            std::optional<std::string> read = lines->Next();
+            std::optional<std::string> read = lines.Next();
             if (!read) {
                 report(InvalidFileFormat, 0);
                 return 0;
@@ -190,7 +186,7 @@ unsigned ValidateCommandFile(const std::filesystem::path& file, const ErrorRepor
         }
         ++counter;
         if (line.front() == 'T') {
-            std::optional<std::string> end = lines->Next();
+            std::optional<std::string> end = lines.Next();
             if (!end || !IsEndLine(*end)) {
                 report(InvalidFileFormat, 0);
                 return 0;
@@ -203,17 +199,18 @@ unsigned ValidateCommandFile(const std::filesystem::path& file, const ErrorRepor
 bool SendCommandLines(const std::filesystem::path& file, unsigned count, const ConversionTable* conversion,
                       const std::function<bool(const std::string& payload)>& send, const ErrorReport& report)
 {
-    std::optional<CommandFileLines> lines = OpenCommandFile(file);
-    if (!lines) {
+    std::ifstream input(file, std::ios::binary);
+    if (!input) {
         report(FileNotFound, 0);
         return false;
     }
-    if (!lines->Next()) {
+    CommandFileLines lines(input);
+    if (!lines.Next()) {
         report(InvalidFileFormat, 0);
         return false;
     }
     for (unsigned counter = 2; counter < count;) {
-        std::optional<std::string> read = lines->Next();
+        std::optional<std::string> read = lines.Next();
         // The file changed since it was validated.
         if (!read) {
             report(InvalidFileFormat, 0);

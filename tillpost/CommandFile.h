@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,16 +12,16 @@
 // The receipt's command file: a model keyword line, body lines of the kinds below, a "T"
 // total line and an end line. Lines are read as a 300-byte line buffer reads them: at most
 // 299 bytes with the line end, CR LF counting as one line end; a longer line is split.
+// Nothing is read beyond the line asked for, so a pass that stops early reads no further.
 class CommandFileLines {
 public:
-    explicit CommandFileLines(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit CommandFileLines(std::istream& input) : input_(*input.rdbuf()) {}
 
     // The next line as read, line end included; nothing at the end of the file.
     std::optional<std::string> Next();
 
 private:
-    std::string bytes_;
-    size_t position_ = 0;
+    std::streambuf& input_;
 };
 
 // Every line loses its last character before it is examined: the line end, or for the

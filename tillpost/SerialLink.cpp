@@ -36,7 +36,7 @@ const BaudRate* FindBaudRate(int rate)
     return nullptr;
 }
 
-// Raw 8N1 without flow control; the receiver on, modem lines ignored.
+// Raw 8N1 without flow control; the receiver on, incoming modem lines ignored.
 void SetLine(int handle, speed_t speed)
 {
     termios line{};
@@ -51,6 +51,10 @@ void SetLine(int handle, speed_t speed)
     cfsetispeed(&line, speed);
     cfsetospeed(&line, speed);
     tcsetattr(handle, TCSANOW, &line);
+    // DTR and RTS are held off, their control disabled along with the flow control; a
+    // device without modem lines refuses this, which changes nothing.
+    int modemLines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(handle, TIOCMBIC, &modemLines);
 }
 
 } // namespace

@@ -52,24 +52,18 @@ TcpLink::~TcpLink()
     Close();
 }
 
-bool TcpLink::ConnectOnce()
-{
-    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_ < 0)
-        return false;
-    if (Connect(socket_, SocketAddress(address_, port_)))
-        return true;
-    Close();
-    return false;
-}
-
 bool TcpLink::Open()
 {
     Close();
     for (int attempt = 1; attempt <= ConnectAttempts; ++attempt) {
         uint64_t start = LinkTime().Milliseconds();
-        if (ConnectOnce())
+        // A socket that cannot be made is not worth waiting for.
+        socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket_ < 0)
+            return false;
+        if (Connect(socket_, SocketAddress(address_, port_)))
             return true;
+        Close();
         uint64_t spent = LinkTime().Milliseconds() - start;
         LinkTime().Sleep(AttemptSpacing - std::min<uint64_t>(spent, AttemptSpacing));
     }

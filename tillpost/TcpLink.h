@@ -28,8 +28,6 @@ protected:
     void AwaitInput(uint64_t milliseconds) override { WaitForInput(socket_, milliseconds); }
 
 private:
-    bool ConnectOnce();
-
     int port_ = 5445;
     // Network byte order.
     uint32_t address_ = 0;

@@ -126,11 +126,14 @@ void TestDialog::RunTest()
     OpenPrinter();
     session_.testSendsFile = file_->isChecked();
     std::filesystem::path file;
-    QTemporaryFile receipt(QDir::tempPath() + "/tfpXXXXXX");
+    // The toolkit names no folder when the one the system gives is not there; the receipt
+    // must not land at the root then.
+    QString temporaryFolder = QDir::tempPath();
+    QTemporaryFile receipt(temporaryFolder + "/tfpXXXXXX");
     if (session_.testSendsFile) {
         session_.testFile = ToLocal(path_->text());
         file = PathOf(path_->text());
-    } else if (receipt.open()) {
+    } else if (!temporaryFolder.isEmpty() && receipt.open()) {
         receipt.write(TestReceipt);
         receipt.close();
         file = PathOf(receipt.fileName());

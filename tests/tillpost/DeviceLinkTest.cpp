@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -295,7 +296,7 @@ int ClosedPort()
     return ntohs(address.sin_port);
 }
 
-TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
+TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApartOrAtOnceWithoutASocket)
 {
     FakeClock clock;
     TcpLink link(clock);
@@ -304,6 +305,24 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApart)
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(clock.sleeps, std::vector<uint64_t>(30, 1000));
+    clock.sleeps.clear();
+
+    // No socket can be made when no descriptor is left below the limit (the lowest free one
+    // is the limit). The refused port came first so that a sanitizer build's checks know
+    // the link before descriptors run out.
+    int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit limits{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+    rlimit lowered = limits;
+    lowered.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    bool opened = link.Open();
+    setrlimit(RLIMIT_NOFILE, &limits);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(clock.sleeps.empty());
 }
 
 TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)

@@ -237,6 +237,17 @@ TEST_P(TestRuns, TestReceiptLeavesNoTemporaryFile)
     EXPECT_EQ(frames[1].substr(7, 23), "tSOME TEXT HERE        ");
 }
 
+TEST_P(TestRuns, TestReceiptGoesThroughTheTemporaryFolder)
+{
+    // A temporary folder that is not there: the receipt cannot be written and is not found.
+    qputenv("TMPDIR", QByteArray::fromStdString((temporary.folder.Path() / "missing").string()));
+    TestDialog dialog(session, prompts, nullptr);
+    Press(dialog, "cmdTest", sender.Address());
+    EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|File not found!\r\nError code: 30"});
+    EXPECT_TRUE(prompts.information.empty());
+    EXPECT_EQ(sender.ReceiptFrames(), std::vector<std::string>{});
+}
+
 TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
 {
     std::filesystem::path file = sender.folder.Write("mine.txt", Receipt({"Pmine"}));

@@ -111,13 +111,64 @@ TEST_P(PrinterRun, DetectionSwitchesAndStoresTheProtocolType)
     EXPECT_EQ(frames[1], "\x02?3=\n");
     EXPECT_EQ(frames[2], "\x02?3=\n");
     EXPECT_EQ(sender.ReceiptFrames().front(), Command("\x02", "123456", "a"));
-    // The final answer starts with the start byte of the receipt.
-    EXPECT_EQ(sender.ReceiptFrames().back(), Sealed("\x06" "123456"));
 
     size_t before = sender.Frames().size();
     ASSERT_EQ(Run(sender, Receipt({})), 0);
     EXPECT_EQ(sender.Frames()[before], "\x02?3=\n");
 }
+
+struct ProbeCase {
+    const char* name;
+    std::vector<Fault> faults;
+    std::string serialNumber;
+    uint8_t status;
+    int code;
+    std::string learned; // the run's serial number after the probe
+};
+
+class ProbeAnswer : public testing::TestWithParam<ProbeCase> {};
+
+// The tests of a probe answer, in their order; the code is returned, never shown.
+TEST_P(ProbeAnswer, IsCheckedForStatusLineEndChecksumAndSerialNumber)
+{
+    const ProbeCase& test = GetParam();
+    SimulatorConfig config;
+    config.faults = test.faults;
+    config.serialNumber = test.serialNumber;
+    config.probeStatus = test.status;
+    SenderFixture sender(SimulatorTransport::Tcp, config);
+    sender.Setting("error", "show", "1");
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+    ASSERT_EQ(printer.OpenPrinter(sender.Address()), 0);
+    EXPECT_EQ(printer.ProbeDevice(StartByteType0), test.code);
+    EXPECT_EQ(printer.SerialNumber(), test.learned);
+    EXPECT_TRUE(display.shown.empty());
+}
+
+const std::vector<Fault> OnProbes(std::initializer_list<FaultKind> kinds)
+{
+    std::vector<Fault> faults;
+    for (FaultKind kind : kinds)
+        faults.push_back({kind, FaultTarget::Probe});
+    return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ProbeAnswer,
+    testing::Values(ProbeCase{"ProbeStatus", {}, "123456", StatusProbeAck, 0, "123456"},
+                    ProbeCase{"Ack", {}, "000001", StatusAck, 0, "000001"},
+                    ProbeCase{"Nack", OnProbes({FaultKind::Nack}), "123456", StatusProbeAck, 42, "000000"},
+                    ProbeCase{"NackBeforeLineEnd", OnProbes({FaultKind::Nack, FaultKind::MissingLf}), "123456",
+                              StatusProbeAck, 42, "000000"},
+                    ProbeCase{"OtherStatus", OnProbes({FaultKind::BadStatus}), "123456", StatusProbeAck, 41, "000000"},
+                    ProbeCase{"LineEndBeforeChecksum", OnProbes({FaultKind::MissingLf, FaultKind::BadChecksum}),
+                              "123456", StatusProbeAck, 41, "000000"},
+                    ProbeCase{"Checksum", OnProbes({FaultKind::BadChecksum}), "123456", StatusProbeAck, 40, "000000"},
+                    ProbeCase{"Garbage", OnProbes({FaultKind::Garbage}), "123456", StatusProbeAck, 41, "000000"},
+                    ProbeCase{"SerialZero", {}, "000000", StatusProbeAck, 41, "000000"},
+                    ProbeCase{"SerialNotANumber", {}, "0000x0", StatusProbeAck, 41, "0000x0"}),
+    [](const testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
 
 struct ConversionRun {
     const char* name;

@@ -2,11 +2,17 @@
 #include "SenderFixture.h"
 
 #include "tillpost/CommandLine.h"
+#include "tillpost/Frames.h"
 #include "tools/ecr-sim/FaultText.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +52,48 @@ TEST(FaultText, RefusesWhatItDoesNotKnow)
         EXPECT_FALSE(ParseFault(text)) << text;
 }
 
+// The address the simulator program announces on its first line, waiting up to 5 s.
+std::string Announced(const TempFolder& folder)
+{
+    std::string announced;
+    for (int wait = 0; wait < 500 && announced.find('\n') == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        announced = folder.Read("stdout.txt");
+    }
+    EXPECT_TRUE(announced.starts_with("tcp 127.0.0.1:")) << announced;
+    return announced.starts_with("tcp ") ? announced.substr(4, announced.find('\n') - 4) : std::string();
+}
+
+// A loopback connection to the port of an address "127.0.0.1:port"; -1 when refused.
+int ConnectTo(const std::string& address)
+{
+    int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1))));
+    if (connect(handle, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+// What arrives on the connection within a second, up to length bytes.
+std::string Receive(int handle, size_t length)
+{
+    std::string received;
+    pollfd waiting{handle, POLLIN, 0};
+    while (received.size() < length && poll(&waiting, 1, 1000) == 1) {
+        char buffer[64];
+        ssize_t count = recv(handle, buffer, std::min(sizeof buffer, length - received.size()), 0);
+        if (count <= 0)
+            break;
+        received.append(buffer, static_cast<size_t>(count));
+    }
+    return received;
+}
+
 // The program users start: it prints where it listens, serves a receipt, logs the frames
 // and ends on SIGTERM.
 TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
@@ -55,13 +103,8 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
                             (folder / "frames.log").string()},
                            folder / "stdout.txt", folder / "stderr.txt");
     ASSERT_TRUE(simulator.Started());
-    std::string announced;
-    for (int wait = 0; wait < 500 && announced.find('\n') == std::string::npos; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        announced = folder.Read("stdout.txt");
-    }
-    ASSERT_TRUE(announced.starts_with("tcp 127.0.0.1:")) << announced;
-    std::string address = announced.substr(4, announced.find('\n') - 4);
+    std::string address = Announced(folder);
+    ASSERT_FALSE(address.empty());
 
     RecordingDisplay display;
     Printer printer(SenderSettings(folder / "tillpost.ini"), display);
@@ -77,12 +120,52 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
     EXPECT_NE(log.find("> <aa>000042z"), std::string::npos);
 }
 
-TEST(EcrSimProgram, RefusesUnknownOptions)
+// A sender that hangs up while a split answer is on its way: the simulator stays up and
+// serves the next connection.
+TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
 {
     TempFolder folder;
-    ChildProcess simulator({ECR_SIM_PROGRAM, "--pty", "--fault", "boom"}, folder / "stdout.txt", folder / "stderr.txt");
-    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 2);
-    EXPECT_NE(folder.Read("stderr.txt").find("unknown fault boom"), std::string::npos);
+    ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--fault", "split@probe:40"}, folder / "stdout.txt",
+                           folder / "stderr.txt");
+    ASSERT_TRUE(simulator.Started());
+    std::string address = Announced(folder);
+    ASSERT_FALSE(address.empty());
+    const std::string probe = "\xAA?95\n";
+    int leaving = ConnectTo(address);
+    ASSERT_GE(leaving, 0);
+    ASSERT_EQ(send(leaving, probe.data(), probe.size(), MSG_NOSIGNAL), static_cast<ssize_t>(probe.size()));
+    close(leaving);
+    // Long enough for every piece of the answer to be written to the closed connection.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    int next = ConnectTo(address);
+    ASSERT_GE(next, 0) << "the simulator has gone";
+    ASSERT_EQ(send(next, probe.data(), probe.size(), MSG_NOSIGNAL), static_cast<ssize_t>(probe.size()));
+    EXPECT_EQ(Receive(next, 10), PrinterShortAnswer(StatusProbeAck, "123456"));
+    close(next);
+    simulator.Signal(SIGTERM);
+    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 0);
+}
+
+TEST(EcrSimProgram, RefusesUnknownOptionsAndValues)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--pty", "--fault", "boom"}, "unknown fault boom"},
+        {{"--tcp", "port"}, "not a TCP port: port"},
+        {{"--tcp", "70000"}, "not a TCP port: 70000"},
+        {{"--pty", "--answers", "a"}, "--answers takes both, aa or 02, not a"},
+        {{"--pty", "--probe-status", "nack"}, "--probe-status takes ack, not nack"},
+        {{"--pty", "--receipt", "-1"}, "not a receipt number: -1"},
+        {{"--pty", "--verbose"}, "unknown option --verbose"},
+    };
+    for (const auto& [options, message] : cases) {
+        TempFolder folder;
+        std::vector<std::string> arguments{ECR_SIM_PROGRAM};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        ChildProcess simulator(arguments, folder / "stdout.txt", folder / "stderr.txt");
+        EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 2) << message;
+        EXPECT_TRUE(folder.Read("stderr.txt").starts_with("ecr-sim: " + message + "\n")) << folder.Read("stderr.txt");
+    }
 }
 
 } // namespace

@@ -42,10 +42,11 @@ int BaudRateOf(int slave)
     return 0;
 }
 
-bool WriteAll(int fd, const char* data, size_t length)
+// A socket whose sender has gone away must not end the simulator with SIGPIPE.
+bool WriteAll(int fd, const char* data, size_t length, bool tcp = false)
 {
     while (length > 0) {
-        ssize_t written = write(fd, data, length);
+        ssize_t written = tcp ? send(fd, data, length, MSG_NOSIGNAL) : write(fd, data, length);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -202,15 +203,16 @@ bool RunningSimulator::Deliver(int connection, const std::string& frame, const A
     }
     Log("<", answer.bytes);
     // A sender that has gone away is not the simulator's fault: it serves the next one.
+    bool tcp = transport_ == SimulatorTransport::Tcp;
     if (answer.splitPause <= 0) {
-        WriteAll(connection, answer.bytes.data(), answer.bytes.size());
+        WriteAll(connection, answer.bytes.data(), answer.bytes.size(), tcp);
         return true;
     }
     size_t piece = (answer.bytes.size() + 2) / 3;
     for (size_t at = 0; at < answer.bytes.size(); at += piece) {
         if (at > 0 && !Pause(answer.splitPause))
             return false;
-        WriteAll(connection, answer.bytes.data() + at, std::min(piece, answer.bytes.size() - at));
+        WriteAll(connection, answer.bytes.data() + at, std::min(piece, answer.bytes.size() - at), tcp);
     }
     return true;
 }

@@ -8,9 +8,9 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <optional>
-#include <cstdlib>
+#include <charconv>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +21,9 @@ const char* const Usage =
     "  --serial NNNNNN      serial number of the printer (default 123456)\n"
     "  --answers both|aa|02 start bytes whose probes are answered (default both)\n"
     "  --probe-status ack   answer probes with 0x06 instead of 0x0E\n"
-    "  --receipt N          number of the next receipt (default 1)\n"
+    "  --receipt N          number of the next receipt, up to 99999 (default 1)\n"
     "  --fault KIND[@TARGET][:MS]  plant a fault; repeatable. KIND: nack badcrc wrongserial\n"
-    "                       nolf badstatus badmarker late split silence garbage close;\n"
+    "                       nolf badstatus badmarker late split silence garbage close (tcp);\n"
     "                       TARGET: probe, final or a command number (1 = opening)\n"
     "  --pace               answer no faster than a wire at the port's baud rate (pty)\n"
     "  --log FILE           append the frames received and sent to FILE\n";
@@ -32,6 +32,16 @@ int Fail(const std::string& message)
 {
     std::cerr << "ecr-sim: " << message << '\n' << Usage;
     return 2;
+}
+
+// The whole text as a decimal number no larger than the limit, or nothing.
+std::optional<unsigned long> Number(std::string_view text, unsigned long limit)
+{
+    unsigned long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > limit)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -49,19 +59,29 @@ int main(int argc, char** argv)
             transport = SimulatorTransport::Pty;
         } else if (option == "--tcp" && hasValue) {
             transport = SimulatorTransport::Tcp;
-            port = std::atoi(argv[++i]);
+            std::optional<unsigned long> number = Number(argv[++i], 65535);
+            if (!number)
+                return Fail(std::string("not a TCP port: ") + argv[i]);
+            port = static_cast<int>(*number);
         } else if (option == "--serial" && hasValue) {
             config.serialNumber = argv[++i];
             if (config.serialNumber.size() != 6)
                 return Fail("the serial number has six characters");
         } else if (option == "--answers" && hasValue) {
             std::string_view which = argv[++i];
+            if (which != "both" && which != "aa" && which != "02")
+                return Fail(std::string("--answers takes both, aa or 02, not ") + argv[i]);
             config.answersType0 = which != "02";
             config.answersType1 = which != "aa";
         } else if (option == "--probe-status" && hasValue) {
-            config.probeStatus = std::string_view(argv[++i]) == "ack" ? 0x06 : 0x0E;
+            if (std::string_view(argv[++i]) != "ack")
+                return Fail(std::string("--probe-status takes ack, not ") + argv[i]);
+            config.probeStatus = 0x06;
         } else if (option == "--receipt" && hasValue) {
-            config.receiptNumber = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+            std::optional<unsigned long> number = Number(argv[++i], 99999);
+            if (!number)
+                return Fail(std::string("not a receipt number: ") + argv[i]);
+            config.receiptNumber = static_cast<unsigned>(*number);
         } else if (option == "--fault" && hasValue) {
             std::optional<Fault> fault = ParseFault(argv[++i]);
             if (!fault)
