@@ -40,7 +40,7 @@ int Draw(const char* code, const char* fileName)
 {
     std::u16string kept = KeptCode(code);
     if (kept.size() != 12 && kept.size() != 8) {
-        ShowDesktopWarning("Barmark", "Invalid code format.");
+        ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "Invalid code format.");
         return 0;
     }
     // File names are bytes on this system: the caller's name is used as it stands.

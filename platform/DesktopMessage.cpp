@@ -11,8 +11,6 @@
 
 extern char** environ;
 
-namespace {
-
 bool DesktopPresent()
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -23,10 +21,12 @@ bool DesktopPresent()
     return false;
 }
 
-bool RunDialogTool(std::string_view caption, std::string_view text)
+namespace {
+
+bool RunDialogTool(MessageIcon icon, std::string_view caption, std::string_view text)
 {
-    std::vector<std::string> arguments = {"zenity", "--warning", "--modal", "--no-markup",
-        "--title=" + std::string(caption), "--text=" + std::string(text)};
+    std::vector<std::string> arguments = {"zenity", icon == MessageIcon::Error ? "--error" : "--warning",
+        "--modal", "--no-markup", "--title=" + std::string(caption), "--text=" + std::string(text)};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -46,11 +46,11 @@ bool RunDialogTool(std::string_view caption, std::string_view text)
 
 } // namespace
 
-DesktopMessageShown ShowDesktopWarning(std::string_view caption, std::string_view text)
+DesktopMessageShown ShowDesktopMessage(MessageIcon icon, std::string_view caption, std::string_view text)
 {
     std::string line = std::string(caption) + ": " + std::string(text) + "\n";
     std::fputs(line.c_str(), stderr);
     if (!DesktopPresent())
         return DesktopMessageShown::ErrorStreamOnly;
-    return RunDialogTool(caption, text) ? DesktopMessageShown::Dialog : DesktopMessageShown::DialogFailed;
+    return RunDialogTool(icon, caption, text) ? DesktopMessageShown::Dialog : DesktopMessageShown::DialogFailed;
 }

@@ -4,13 +4,22 @@
 
 // A message for the person at the workstation from code that links no window toolkit.
 // The text always goes to the standard error stream; when a desktop is present (DISPLAY
-// or WAYLAND_DISPLAY set) a modal warning dialog with an exclamation icon shows it too,
-// through the desktop's dialog tool (zenity, found on PATH), and the call returns when
-// the dialog is closed.
+// or WAYLAND_DISPLAY set) a modal dialog with the icon shows it too, through the
+// desktop's dialog tool (zenity, found on PATH), and the call returns when the dialog is
+// closed. A desktop that cannot be reached only makes the dialog fail.
+
+// Whether windows can be shown: a desktop's display is named in the environment.
+bool DesktopPresent();
+
+enum class MessageIcon {
+    Exclamation,
+    Error,
+};
+
 enum class DesktopMessageShown {
     ErrorStreamOnly, // no desktop
     Dialog,          // the dialog was shown and closed
     DialogFailed,    // a desktop is present but its dialog tool could not be started
 };
 
-DesktopMessageShown ShowDesktopWarning(std::string_view caption, std::string_view text);
+DesktopMessageShown ShowDesktopMessage(MessageIcon icon, std::string_view caption, std::string_view text);

@@ -1,20 +1,8 @@
 #include "tillpost/DialogPrompts.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <cstdio>
-#include <cstdlib>
-
-bool DesktopPresent()
-{
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
 
 QString FromLocal(const std::string& text)
 {
@@ -48,20 +36,4 @@ void MessageBoxDisplay::ShowError(const std::string& caption, const std::string&
     box.raise();
     box.activateWindow();
     box.exec();
-}
-
-CommandLineDisplay::~CommandLineDisplay()
-{
-    delete application_;
-}
-
-void CommandLineDisplay::ShowError(const std::string& caption, const std::string& text)
-{
-    if (!DesktopPresent()) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return;
-    }
-    if (!application_)
-        application_ = new QApplication(argc_, argv_);
-    MessageBoxDisplay().ShowError(caption, text);
 }

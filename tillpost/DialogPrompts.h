@@ -27,23 +27,6 @@ public:
     void ShowError(const std::string& caption, const std::string& text) override;
 };
 
-// Errors of a command-line run: a box when a desktop is there, else a line on stderr. The
-// toolkit is started only for the box, so a run without a display never needs one.
-class CommandLineDisplay : public ErrorDisplay {
-public:
-    CommandLineDisplay(int& argc, char** argv) : argc_(argc), argv_(argv) {}
-    ~CommandLineDisplay() override;
-    void ShowError(const std::string& caption, const std::string& text) override;
-
-private:
-    int& argc_;
-    char** argv_;
-    class QApplication* application_ = nullptr;
-};
-
-// Whether windows can be shown: a desktop's display is named in the environment.
-bool DesktopPresent();
-
 // Texts of the settings file and of the command file are bytes of the local code page.
 QString FromLocal(const std::string& text);
 std::string ToLocal(const QString& text);

@@ -1,8 +1,10 @@
 // tillpost: sends a command file (a fiscal receipt) to a fiscal printer and ends with the
 // outcome as its exit code. Started without exactly three arguments it opens its settings.
 
+#include "platform/DesktopMessage.h"
 #include "platform/SpecialFolder.h"
 #include "tillpost/CommandLine.h"
+#include "tillpost/CommandLineDisplay.h"
 #include "tillpost/DialogPrompts.h"
 #include "tillpost/SettingsDialog.h"
 
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
 {
     if (argc != 4)
         return RunDialogs(argc, argv);
-    CommandLineDisplay display(argc, argv);
+    CommandLineDisplay display;
     Printer printer(ProgramSettings(), display);
     try {
         return RunCommandLine(printer, argv[1], argv[2], argv[3]);

@@ -1,7 +1,7 @@
 #include "barmark.h"
 #include "ChildProcess.h"
 #include "EmfReading.h"
-#include "FakeDesktop.h"
+#include "support/FakeDesktop.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -17,20 +18,25 @@
 extern char** environ;
 
 // A program started from an argument vector, without a desktop or a chosen window system
-// in its environment, its
-// standard output and error going to files. Killed if still running when destroyed.
+// in its environment but for the given variables ("NAME=value", replacing those of this
+// process), its standard output and error going to files. Killed if still running when
+// destroyed.
 class ChildProcess {
 public:
     ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output,
-                 const std::filesystem::path& errors)
+                 const std::filesystem::path& errors, const std::vector<std::string>& variables = {})
     {
+        std::vector<std::string> dropped = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+        for (const std::string& variable : variables)
+            dropped.push_back(variable.substr(0, variable.find('=') + 1));
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             std::string_view text = *entry;
-            if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
-                !text.starts_with("QT_QPA_PLATFORM="))
+            auto named = [&](const std::string& name) { return text.starts_with(name); };
+            if (std::none_of(dropped.begin(), dropped.end(), named))
                 environment.emplace_back(text);
         }
+        environment.insert(environment.end(), variables.begin(), variables.end());
         std::vector<char*> argv = Pointers(arguments);
         std::vector<char*> envp = Pointers(environment);
         posix_spawn_file_actions_t actions;

@@ -12,12 +12,13 @@ struct Outcome {
 };
 
 // Runs a copy of the program beside the fixture's settings file.
-Outcome RunProgram(SenderFixture& sender, std::vector<std::string> arguments)
+Outcome RunProgram(SenderFixture& sender, std::vector<std::string> arguments,
+                   const std::vector<std::string>& variables = {})
 {
     std::filesystem::path program = sender.folder / "tillpost";
     std::filesystem::copy_file(TILLPOST_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
     arguments.insert(arguments.begin(), program.string());
-    ChildProcess child(arguments, sender.folder / "stdout.txt", sender.folder / "stderr.txt");
+    ChildProcess child(arguments, sender.folder / "stdout.txt", sender.folder / "stderr.txt", variables);
     Outcome outcome;
     EXPECT_TRUE(child.Started());
     std::optional<int> code = child.Wait(std::chrono::seconds(60));
@@ -79,6 +80,22 @@ TEST(Program, OtherArgumentCountsAskForTheSettingsDialog)
     }
     // Nothing was sent.
     EXPECT_TRUE(sender.Frames().empty());
+}
+
+TEST(Program, ShowsErrorsInADesktopDialogEvenWhenTheDisplayCannotBeReached)
+{
+    SenderFixture sender(SimulatorTransport::Tcp);
+    sender.Setting("error", "show", "1");
+    sender.Setting("error", "shownum", "1");
+    TempFolder desktop;
+    // The dialog tool stands in for the desktop's; the display it names is nowhere.
+    Outcome outcome = RunProgram(sender, {"receipt.txt", "1234567", sender.Address()},
+                                 {"DISPLAY=:987", std::string("PATH=") + FAKE_DIALOG_FOLDER,
+                                  "FAKE_DIALOG_LOG=" + (desktop / "dialogs.log").string()});
+    EXPECT_EQ(outcome.exitCode, 12);
+    EXPECT_EQ(outcome.errors, "Fiscal Printer: Invalid serial number!\r\nError code: 12\n");
+    EXPECT_EQ(desktop.Read("dialogs.log"), "zenity\n--error\n--modal\n--no-markup\n--title=Fiscal Printer\n"
+                                           "--text=Invalid serial number!\r\nError code: 12\n\n");
 }
 
 TEST(Program, PrinterThatHangsUpEndsInATimeout)

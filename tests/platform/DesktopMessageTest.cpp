@@ -1,5 +1,5 @@
 #include "platform/DesktopMessage.h"
-#include "FakeDesktop.h"
+#include "support/FakeDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST_P(DesktopWarning, AlwaysWritesTheErrorStreamAndShowsADialogOnlyOnADesktop)
     c.waylandDisplay ? setenv("WAYLAND_DISPLAY", c.waylandDisplay, 1) : unsetenv("WAYLAND_DISPLAY");
 
     testing::internal::CaptureStderr();
-    DesktopMessageShown shown = ShowDesktopWarning("Barmark", "Invalid code format.");
+    DesktopMessageShown shown = ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "Invalid code format.");
     std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(shown, c.shown);
@@ -44,10 +44,20 @@ TEST(DesktopWarningTool, GetsTheTextAsOneArgumentWithNothingInterpreted)
 {
     FakeDesktop desktop;
     testing::internal::CaptureStderr();
-    ShowDesktopWarning("Barmark", "<b>$(touch x)</b>; \"quoted\" & more");
+    ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "<b>$(touch x)</b>; \"quoted\" & more");
     testing::internal::GetCapturedStderr();
 
     EXPECT_NE(desktop.Dialogs().find("\n--text=<b>$(touch x)</b>; \"quoted\" & more\n"), std::string::npos);
+}
+
+TEST(DesktopWarningTool, ErrorsShowTheErrorIcon)
+{
+    FakeDesktop desktop;
+    testing::internal::CaptureStderr();
+    ShowDesktopMessage(MessageIcon::Error, "Fiscal Printer", "Communication timeout!");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fiscal Printer: Communication timeout!\n");
+    EXPECT_EQ(desktop.Dialogs(),
+              "zenity\n--error\n--modal\n--no-markup\n--title=Fiscal Printer\n--text=Communication timeout!\n\n");
 }
 
 TEST(DesktopWarningTool, MissingToolStillLeavesTheErrorStream)
@@ -55,7 +65,7 @@ TEST(DesktopWarningTool, MissingToolStillLeavesTheErrorStream)
     FakeDesktop desktop;
     setenv("PATH", "/nonexistent", 1);
     testing::internal::CaptureStderr();
-    DesktopMessageShown shown = ShowDesktopWarning("Barmark", "Invalid code format.");
+    DesktopMessageShown shown = ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "Invalid code format.");
     std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(shown, DesktopMessageShown::DialogFailed);
