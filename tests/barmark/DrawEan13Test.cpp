@@ -1,5 +1,5 @@
 #include "barmark.h"
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "EmfReading.h"
 #include "support/FakeDesktop.h"
 

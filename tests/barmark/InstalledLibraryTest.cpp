@@ -1,6 +1,6 @@
 // The library as a user gets it: installed with cmake --install, found with pkg-config,
 // and called from a C program.
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the file into a bitmap that a bar-code scanner decodes, and into a drawing whose text
 // holds the printed digits.
 #include "barmark.h"
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

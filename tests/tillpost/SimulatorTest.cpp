@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "SenderFixture.h"
 
 #include "tillpost/CommandLine.h"
