@@ -27,10 +27,8 @@ std::string Distrust(const Component& component, bool last)
     if (owner != 0 && owner != geteuid())
         return component.path.string() + " belongs to user " + std::to_string(owner);
     const bool sticky = S_ISDIR(mode) && (mode & S_ISVTX);
-    if ((mode & S_IWGRP) && (last || !sticky))
-        return component.path.string() + " can be written by its group";
-    if ((mode & S_IWOTH) && (last || !sticky))
-        return component.path.string() + " can be written by others";
+    if ((mode & (S_IWGRP | S_IWOTH)) && (last || !sticky))
+        return component.path.string() + " can be written by users other than its owner";
     return "";
 }
 

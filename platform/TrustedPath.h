@@ -15,7 +15,7 @@
 
 struct PathTrust {
     bool trusted = false;
-    // When not trusted, the component and why: "/srv/drop can be written by others".
+    // When not trusted, the component and why: "/srv/drop belongs to user 1000".
     std::string reason;
 };
 
