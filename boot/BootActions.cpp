@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "platform/RegistryStore.h"
 #include "platform/TextLines.h"
+#include "platform/TrustedPath.h"
 
 #include <vector>
 
@@ -24,6 +25,38 @@ bool CarryOut(const PendingFileOperation& operation)
     if (operation.target.empty())
         return DeleteFile(operation.source) || (!FileExists(operation.source) && !FolderExists(operation.source));
     return MoveFileOver(operation.source, operation.target);
+}
+
+std::string Action(const PendingFileOperation& operation)
+{
+    return operation.target.empty() ? "delete " + operation.source
+                                    : "move " + operation.source + " onto " + operation.target;
+}
+
+// Done as the superuser, an operation on a path that others may change could be turned
+// onto other files: the first such path of the operation and why.
+PathTrust TrustOfOperation(const PendingFileOperation& operation)
+{
+    PathTrust trust = TrustOfPath(operation.source);
+    if (trust.trusted && !operation.target.empty())
+        trust = TrustOfPath(operation.target);
+    return trust;
+}
+
+// A replacement is the target's deletion and then the move onto it; when that move will
+// not be done, the old file is kept rather than leaving nothing in its place. Why the
+// deletion at that index is not done; empty for any other operation.
+std::string WhyKeepTheOld(const std::vector<PendingFileOperation>& operations, size_t index)
+{
+    const PendingFileOperation& operation = operations[index];
+    if (index + 1 == operations.size() || !operation.target.empty() || operations[index + 1].target != operation.source)
+        return "";
+    const std::string& replacement = operations[index + 1].source;
+    if (!FileExists(replacement))
+        return "its replacement " + replacement + " is missing";
+    if (!TrustOfOperation(operations[index + 1]).trusted)
+        return "its replacement " + replacement + " may be changed by other users";
+    return "";
 }
 
 // Deletes the value if it still holds the command that was read; false when another
@@ -65,22 +98,25 @@ bool CarryOutPendingFileOperations(std::ostream& report, std::ostream& errors)
     bool allDone = true;
     for (size_t i = 0; i < operations.size(); ++i) {
         const PendingFileOperation& operation = operations[i];
-        // A replacement is the target's deletion and then the move onto it; when the new
-        // file is gone, the old one is kept rather than leaving nothing in its place.
-        if (i + 1 < operations.size() && operation.target.empty() && operations[i + 1].target == operation.source
-            && !FileExists(operations[i + 1].source)) {
-            errors << "kept " << operation.source << ": its replacement " << operations[i + 1].source
-                   << " is missing\n";
+        if (PathTrust trust = TrustOfOperation(operation); !trust.trusted) {
+            errors << "did not " << Action(operation) << ": it may be changed by other users (" << trust.reason
+                   << ")\n";
+            allDone = false;
+            continue;
+        }
+        if (std::string why = WhyKeepTheOld(operations, i); !why.empty()) {
+            errors << "kept " << operation.source << ": " << why << "\n";
             allDone = false;
             continue;
         }
         bool done = CarryOut(operation);
         allDone = allDone && done;
-        if (operation.target.empty())
-            (done ? report : errors) << (done ? "deleted " : "could not delete ") << operation.source << "\n";
+        if (!done)
+            errors << "could not " << Action(operation) << "\n";
+        else if (operation.target.empty())
+            report << "deleted " << operation.source << "\n";
         else
-            (done ? report : errors) << (done ? "moved " : "could not move ") << operation.source << " onto "
-                                     << operation.target << "\n";
+            report << "moved " << operation.source << " onto " << operation.target << "\n";
     }
     if (!operations.empty() && !RemovePendingFileOperations(operations)) {
         errors << "could not remove the pending file operations from the registry store in "
@@ -112,7 +148,11 @@ bool CarryOutRunOnce(std::ostream& report, std::ostream& errors)
             allDone = false;
             continue;
         }
-        if (RegisterComponent(*library) == 1) {
+        if (PathTrust trust = TrustOfPath(*library); !trust.trusted) {
+            errors << "did not register " << *library << ": it may be changed by other users (" << trust.reason
+                   << ")\n";
+            allDone = false;
+        } else if (RegisterComponent(*library) == 1) {
             report << "registered " << *library << "\n";
         } else {
             errors << "could not register " << *library << ": no loadable library with DllRegisterServer\n";

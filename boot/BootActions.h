@@ -16,11 +16,12 @@ constexpr std::string_view RunOnceKey = "Software\\Microsoft\\Windows\\CurrentVe
 std::optional<std::string> RegistrationPath(std::string_view command);
 
 // Renames each source over its target, or deletes it, in order, then removes the
-// operations from the store. A target whose replacement is missing is not deleted. True
-// when all of them succeeded.
+// operations from the store, failed ones too, so that none is retried at every boot. An
+// operation on a path that other users may change is not carried out, and a target whose
+// replacement is missing or not moved is not deleted. True when all of them succeeded.
 bool CarryOutPendingFileOperations(std::ostream& report, std::ostream& errors);
 
-// Deletes each RunOnce registration command and registers its library; values of any
-// other form are reported and left alone, never run. True when every registration
-// succeeded.
+// Deletes each RunOnce registration command and registers its library unless other users
+// may change that file; values of any other form are reported and left alone, never run.
+// True when every registration succeeded.
 bool CarryOutRunOnce(std::ostream& report, std::ostream& errors);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -37,6 +38,15 @@ protected:
     {
         fs::create_directories(program);
         fs::create_directories(system);
+    }
+
+    // A folder below the test folder with exactly that mode, everyone's by default, as a
+    // careless installation leaves one.
+    fs::path Folder(const fs::path& name, fs::perms mode = fs::perms::all)
+    {
+        fs::create_directories(folder / name);
+        fs::permissions(folder / name, mode);
+        return folder / name;
     }
 
     fs::path Copy(const char* from, const fs::path& to)
@@ -185,6 +195,107 @@ TEST_F(VentaroBootTest, AStoreOthersMayChangeIsNotFollowed)
     EXPECT_NE(outcome.errors.find("may be changed by other users"), std::string::npos) << outcome.errors;
     EXPECT_EQ(folder.Read("system/a.txt"), "old");
     EXPECT_EQ(ReadPendingFileOperations().size(), 2u);
+}
+
+TEST_F(VentaroBootTest, FilesOthersMayChangeAreNeitherMovedNorDeletedAndTheOldOnesStay)
+{
+    const fs::path open = Folder("open");
+    const fs::path alias = folder / "alias";
+    fs::create_directory_symlink(system, alias);
+    struct Replacement {
+        fs::path waiting;
+        fs::path installed;
+        fs::path scheduled;
+    };
+    const std::vector<Replacement> replacements = {
+        {folder.Write("program/a.txt_temp", "new"), folder.Write("open/a.txt", "old"), open / "a.txt"},
+        {folder.Write("open/b.txt_temp", "new"), folder.Write("system/b.txt", "old"), system / "b.txt"},
+        {folder.Write("program/c.txt_temp", "new"), folder.Write("system/c.txt", "old"), alias / "c.txt"},
+    };
+    for (const Replacement& replacement : replacements)
+        ASSERT_TRUE(ScheduleReplaceAtBoot(replacement.waiting.string(), replacement.scheduled.string()));
+    fs::path trusted = folder.Write("system/d.txt", "old");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/d.txt_temp", "new").string(), trusted.string()));
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    for (const Replacement& replacement : replacements) {
+        EXPECT_EQ(folder.Read(replacement.installed.lexically_relative(folder.Path())), "old") << replacement.installed;
+        EXPECT_TRUE(FileExists(replacement.waiting)) << replacement.waiting;
+    }
+    EXPECT_EQ(folder.Read("system/d.txt"), "new");
+    const std::string othersMay = ": it may be changed by other users (";
+    const std::string openFolder = open.string() + " can be written by users other than its owner)\n";
+    for (const std::string& line : {
+             "did not delete " + (open / "a.txt").string() + othersMay + openFolder,
+             "did not move " + replacements[0].waiting.string() + " onto " + (open / "a.txt").string() + othersMay
+                 + openFolder,
+             "kept " + (system / "b.txt").string() + ": its replacement " + replacements[1].waiting.string()
+                 + " may be changed by other users\n",
+             "did not move " + replacements[1].waiting.string() + " onto " + (system / "b.txt").string() + othersMay
+                 + openFolder,
+             "did not delete " + (alias / "c.txt").string() + othersMay + alias.string() + " is a symbolic link)\n",
+         })
+        EXPECT_NE(outcome.errors.find(line), std::string::npos) << line << "in:\n" << outcome.errors;
+    // Dropped with the report rather than refused again at every boot.
+    EXPECT_TRUE(ReadPendingFileOperations().empty());
+}
+
+TEST_F(VentaroBootTest, LibrariesOthersMayChangeAreNotLoaded)
+{
+    const fs::path open = Folder("open");
+    const fs::path planted = Copy(REGISTERING_COMPONENT, open / "planted.dll");
+    Folder("shared", fs::perms::all | fs::perms::sticky_bit);
+    const fs::path own = Copy(REGISTERING_COMPONENT, Folder("shared/own", fs::perms::owner_all) / "grid.dll");
+    fs::create_directory_symlink(program, folder / "alias");
+    const fs::path linked = folder / "alias" / "linked.dll";
+    Copy(REGISTERING_COMPONENT, program / "linked.dll");
+    for (const fs::path& library : {planted, own, linked})
+        WriteRunOnce(library.filename().string(), "RegSvr32.exe /s \"" + library.string() + "\"");
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(Registrations(), 1);
+    EXPECT_NE(outcome.output.find("registered " + own.string() + "\n"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.errors.find("did not register " + planted.string() + ": it may be changed by other users ("
+                                  + open.string() + " can be written by users other than its owner)\n"),
+              std::string::npos)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("did not register " + linked.string() + ": it may be changed by other users ("
+                                  + (folder / "alias").string() + " is a symbolic link)\n"),
+              std::string::npos)
+        << outcome.errors;
+    EXPECT_TRUE(RunOnceNames().empty());
+}
+
+TEST_F(VentaroBootTest, FilesOfAnotherUserAreNotUsed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give files to another user";
+    const uid_t nobody = 65534;
+    const fs::path library = Copy(REGISTERING_COMPONENT, program / "theirs.dll");
+    WriteRunOnce("Theirs", "RegSvr32.exe /s \"" + library.string() + "\"");
+    const fs::path theirs = Folder("theirs", fs::perms::owner_all);
+    const fs::path target = folder.Write("theirs/a.txt", "old");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/a.txt_temp", "new").string(), target.string()));
+    ASSERT_EQ(chown(library.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(theirs.c_str(), nobody, nobody), 0);
+
+    Outcome outcome = RunBoot();
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(Registrations(), 0);
+    EXPECT_EQ(folder.Read("theirs/a.txt"), "old");
+    EXPECT_NE(outcome.errors.find("did not register " + library.string() + ": it may be changed by other users ("
+                                  + library.string() + " belongs to user 65534)\n"),
+              std::string::npos)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("did not delete " + target.string() + ": it may be changed by other users ("
+                                  + theirs.string() + " belongs to user 65534)\n"),
+              std::string::npos)
+        << outcome.errors;
 }
 
 TEST_F(VentaroBootTest, AJunkStoreIsReadWithoutHarmAndStaysAsItWas)
