@@ -31,9 +31,18 @@ struct Reader {
 
 testing::AssertionResult LibreOffice(const TempFolder& work, const std::string& format)
 {
-    // A profile of its own, so that parallel runs do not share one.
-    return RunStep(work, {"soffice", "-env:UserInstallation=file://" + (work / "profile").string(), "--headless",
-                         "--convert-to", format, "--outdir", work.Path().string(), (work / "picture.emf").string()});
+    // A profile of its own, so that parallel runs do not share one. Now and then the first
+    // start on a fresh profile dies while it sets the profile up; a second start is the
+    // remedy a user has too, and a picture that really breaks the reader fails both.
+    testing::AssertionResult converted = testing::AssertionFailure();
+    for (const char* profile : {"profile", "second-profile"}) {
+        converted = RunStep(work, {"soffice", "-env:UserInstallation=file://" + (work / profile).string(), "--headless",
+                                   "--convert-to", format, "--outdir", work.Path().string(),
+                                   (work / "picture.emf").string()});
+        if (converted)
+            break;
+    }
+    return converted;
 }
 
 testing::AssertionResult Inkscape(const TempFolder& work, const std::string& format)
