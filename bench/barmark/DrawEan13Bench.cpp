@@ -1,7 +1,9 @@
 // Times 10,000 EAN-13 pictures written by DrawEan13 and as many EMF files written by zint's
 // library, one call each, interleaved so that both meet the same disk and caches. Prints the
 // median time per symbol of each and how many times faster DrawEan13 is, and, to show where
-// the time goes, the median of DrawEan13's picture made in memory without its file.
+// the time goes, the median of DrawEan13's picture made in memory without its file and the
+// median of the bare kernel work every writer pays for: a new file of the same size created,
+// written in one call and closed. zint over that floor is the best ratio any writer could reach.
 //
 //   bench_barmark [folder] [count]     (default: a fresh folder under /tmp, 10000)
 #include "barmark.h"
@@ -9,6 +11,9 @@
 #include "barmark/EmfSurface.h"
 
 #include <zint.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +56,24 @@ bool ZintEan13(const std::string& code, const std::string& file)
     return result < ZINT_ERROR;
 }
 
+bool BareFile(const std::string& bytes, const std::string& file)
+{
+    int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (descriptor < 0)
+        return false;
+    bool written = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return close(descriptor) == 0 && written;
+}
+
+std::string PictureInMemory(const char* code)
+{
+    std::u16string text(code, code + 12);
+    EmfSurface surface;
+    surface.FillRectangle({0, 0, Ean13Width, EanHeight}, White);
+    RenderEan13(surface, text, Ean13Width, EanHeight);
+    return surface.Finish().value_or(std::string());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,13 +86,15 @@ int main(int argc, char** argv)
     }
     fs::create_directories(folder / "barmark");
     fs::create_directories(folder / "zint");
+    fs::create_directories(folder / "floor");
+    const std::string sample = PictureInMemory("590123412345");
 
     std::vector<double> ours;
     std::vector<double> theirs;
     std::vector<double> inMemory;
-    ours.reserve(count);
-    theirs.reserve(count);
-    inMemory.reserve(count);
+    std::vector<double> floor;
+    for (auto* samples : {&ours, &theirs, &inMemory, &floor})
+        samples->reserve(count);
     int failures = 0;
     for (int i = 0; i < count; ++i) {
         char code[13];
@@ -79,13 +104,8 @@ int main(int argc, char** argv)
         std::string theirFile = (folder / "zint" / name).string();
         ours.push_back(Microseconds([&] { failures += DrawEan13(code, ourFile.c_str()) != 1; }));
         theirs.push_back(Microseconds([&] { failures += !ZintEan13(code, theirFile); }));
-        inMemory.push_back(Microseconds([&] {
-            std::u16string text(code, code + 12);
-            EmfSurface surface;
-            surface.FillRectangle({0, 0, Ean13Width, EanHeight}, White);
-            RenderEan13(surface, text, Ean13Width, EanHeight);
-            failures += !surface.Finish().has_value();
-        }));
+        inMemory.push_back(Microseconds([&] { failures += PictureInMemory(code).empty(); }));
+        floor.push_back(Microseconds([&] { failures += !BareFile(sample, (folder / "floor" / name).string()); }));
     }
 
     double ourMedian = MedianMicroseconds(ours);
@@ -94,7 +114,10 @@ int main(int argc, char** argv)
     std::printf("DrawEan13 median:          %.1f us per symbol\n", ourMedian);
     std::printf("zint EMF median:           %.1f us per symbol\n", theirMedian);
     std::printf("zint / DrawEan13:          %.2f (goal: at least 2)\n", theirMedian / ourMedian);
+    double floorMedian = MedianMicroseconds(floor);
     std::printf("DrawEan13 without file:    %.1f us per symbol (the picture in memory)\n", MedianMicroseconds(inMemory));
+    std::printf("bare new file, %zu bytes: %.1f us (open, one write, close)\n", sample.size(), floorMedian);
+    std::printf("zint / bare file:          %.2f (the best ratio any writer of new files could reach)\n", theirMedian / floorMedian);
     if (argc <= 1)
         fs::remove_all(folder);
     if (failures) {
