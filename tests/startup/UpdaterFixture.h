@@ -1,0 +1,53 @@
+#pragma once
+
+#include "startup/FakeProcesses.h"
+#include "startup/RecordingView.h"
+
+#include "update/startup/Updater.h"
+
+#include "support/FakeClock.h"
+#include "support/ScopedVariable.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// An updater in a temporary program folder, with a folder source beside it, a system folder
+// and a registry store of its own, a test clock, a recording view and processes that are not
+// real. Packages are extracted by the real reader with a step that moves each member into
+// place.
+class UpdaterFixture : public ::testing::Test {
+protected:
+    UpdaterFixture();
+
+    // Runs the step and tells how the process ended: nothing when the step returned.
+    std::optional<ProcessStopped> Run(const std::function<void()>& step);
+
+    // "App.ini" naming the source and the point-of-sale program, and more lines if given.
+    void WriteSettings(const std::string& source, const std::string& more = "");
+    // A ZIP package of the given members (name and content) in the folder.
+    static void WritePackage(const std::filesystem::path& file, const std::map<std::string, std::string>& members);
+    // A program carrying a file version.
+    static void WriteVersionedProgram(const std::filesystem::path& file, std::array<std::uint16_t, 4> version);
+
+    std::string Read(const std::filesystem::path& file) const;
+
+    TempFolder root;
+    std::filesystem::path program = root / "program";
+    std::filesystem::path source = root / "source";
+    std::filesystem::path system = root / "system";
+    ScopedVariable systemFolder{"VENTARO_SYSTEM_DIR", (root / "system").string()};
+    ScopedVariable registryFolder{"VENTARO_REGISTRY_DIR", (root / "registry").string()};
+    FakeClock clock;
+    RecordingView view;
+    FakeProcesses processes;
+    Updater updater;
+    // The modes the driver handed over to, in order, and the packages extracted.
+    std::vector<std::string> modesEntered;
+    std::vector<std::string> extracted;
+};

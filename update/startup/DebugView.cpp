@@ -1,0 +1,20 @@
+#include "update/startup/DebugView.h"
+
+#include "update/startup/WindowGeometry.h"
+
+void AddLogLine(Updater& updater, const std::string& line)
+{
+    UpdaterView& view = updater.view;
+    if (!view.IsVisible(Element::List1))
+        return;
+    view.AddListLine(Element::List1, line);
+    if (updater.state.ScrollListOn)
+        view.SelectListEntry(Element::List1, view.ListCount(Element::List1) - 1);
+}
+
+void SetMovedFilesShown(Updater& updater, bool shown)
+{
+    updater.state.ShowMovedFiles = shown;
+    updater.view.SetHeight(Element::Picture4, shown ? DebugPanelTallHeight : DebugPanelHeight);
+    updater.view.SetVisible(Element::List2, shown);
+}

@@ -1,0 +1,63 @@
+#include "update/startup/PackageName.h"
+
+#include "platform/TextLines.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, 10> UpdaterFiles = {
+    "index.dat", "localupdate.dat", "localupdate.bak", "localupdate.log", "App.ini",
+    "update.exe", "Update_New.exe", "updatever.dat", "update_new.zip", "UpdateDebugger.log",
+};
+
+bool IsControl(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+} // namespace
+
+bool IsPlainPackageName(std::string_view name, std::string_view posAppName)
+{
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
+        return false;
+    for (char c : name)
+        if (IsControl(c))
+            return false;
+    for (std::string_view own : UpdaterFiles)
+        if (EqualsIgnoringCase(name, own))
+            return false;
+    return !EqualsIgnoringCase(name, posAppName);
+}
+
+std::string ShownPackageName(std::string_view name)
+{
+    std::string shown;
+    for (size_t at = 0; at < name.size();) {
+        if (EqualsIgnoringCase(name.substr(at, 4), ".upd")) {
+            at += 4;
+        } else {
+            shown += name[at++];
+        }
+    }
+    return shown;
+}
+
+std::string PercentEncoded(std::string_view name)
+{
+    constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : name) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += Hex[c >> 4];
+            encoded += Hex[c & 15];
+        }
+    }
+    return encoded;
+}

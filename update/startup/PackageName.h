@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A package field of a list names a file of the source and a file of the program folder, so
+// it is used only when it is a plain file name: not empty, "." or "..", without "/", "\" or
+// control characters, and none of the updater's own files or the point-of-sale program.
+bool IsPlainPackageName(std::string_view name, std::string_view posAppName);
+
+// The name shown in the list box: every ".upd" removed, in any letter case.
+std::string ShownPackageName(std::string_view name);
+
+// The name as it stands in a URL path: bytes other than letters, digits and "-._~"
+// percent-encoded.
+std::string PercentEncoded(std::string_view name);

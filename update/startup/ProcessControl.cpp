@@ -1,0 +1,25 @@
+#include "update/startup/ProcessControl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+bool SystemProcesses::IsProcessRunning(std::string_view executableName)
+{
+    return ::IsProcessRunning(executableName);
+}
+
+void SystemProcesses::KillProcess(std::string_view executableName)
+{
+    ::KillProcess(executableName);
+}
+
+bool SystemProcesses::StartProgram(const std::filesystem::path& program, WindowStyle style)
+{
+    return ::StartProgram({program.string()}, style);
+}
+
+void SystemProcesses::StopNow(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}

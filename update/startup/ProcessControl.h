@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Process.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The processes the updater finds, ends and starts, and how it ends itself. Every end of the
+// updater is either StopNow or KillProcess("update.exe"), which ends every updater, this one
+// included unless it runs under another name (as "Update_New.exe" does while it takes over).
+// Tests put a recording stand-in here, since those names are shared by the whole machine.
+class ProcessControl {
+public:
+    virtual ~ProcessControl() = default;
+
+    virtual bool IsProcessRunning(std::string_view executableName) = 0;
+    // Returns only when this process was not one of those ended.
+    virtual void KillProcess(std::string_view executableName) = 0;
+    // Starts the program with no arguments, detached, in the program folder.
+    virtual bool StartProgram(const std::filesystem::path& program, WindowStyle style) = 0;
+    // Ends this process at once, without any closing event of the windows. Never returns.
+    [[noreturn]] virtual void StopNow(int exitCode = 0) = 0;
+};
+
+// The processes of this machine.
+class SystemProcesses : public ProcessControl {
+public:
+    bool IsProcessRunning(std::string_view executableName) override;
+    void KillProcess(std::string_view executableName) override;
+    bool StartProgram(const std::filesystem::path& program, WindowStyle style) override;
+    [[noreturn]] void StopNow(int exitCode) override;
+};

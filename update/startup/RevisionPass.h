@@ -1,0 +1,27 @@
+#pragma once
+
+#include "update/startup/SourceFiles.h"
+#include "update/startup/Updater.h"
+
+#include <set>
+
+// How a revision pass takes its packages: from the update source, closing the point-of-sale
+// program first, or from a local folder as they are.
+struct RevisionPassSource {
+    FileSource files;
+    bool closesPointOfSale = true;
+};
+
+// Re-installs, in list order, each update whose server revision is above the local one at
+// the same position, after one question (No ends the program). Returns the positions whose
+// package did not arrive, did not open or was not installed: their local records stay as
+// they were, so the revision is offered again. An extraction that fails ends the program
+// after "Eroare extractare !", with the point-of-sale program started again.
+std::set<int> RevisionPass(Updater& updater, const RevisionPassSource& source);
+
+// After an accepted revision pass: "index.dat" becomes the local list, but the positions that
+// were not re-installed keep their local records.
+bool RecordRevisionPass(Updater& updater, const std::set<int>& notReinstalled);
+
+// Starts the point-of-sale program when it is in the program folder and not running yet.
+void StartPointOfSaleProgram(Updater& updater);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "update/startup/Updater.h"
+
+#include <filesystem>
+#include <string>
+
+// Where the files of an update come from: a folder (the source folder or the chosen local
+// folder), or an http or https base URL.
+struct FileSource {
+    std::string location;
+    bool isFolder = false;
+};
+
+// The local folder when one was chosen, else the source folder when the source is one, else
+// the source's URL.
+FileSource CurrentSource(const UpdaterState& state);
+
+// A source text names a web server when it holds "http://" or "https://" in any letter case.
+bool IsWebSource(const std::string& source);
+
+// Brings the named file of the source to the target: a copy from a folder, or a download
+// whose progress the main window shows. True when the whole file arrived; otherwise the
+// target is left empty or missing, and the reason goes to the debug list.
+bool FetchSourceFile(Updater& updater, const FileSource& source, const std::string& name,
+                     const std::filesystem::path& target);

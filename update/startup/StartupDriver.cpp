@@ -1,0 +1,217 @@
+#include "update/startup/StartupDriver.h"
+
+#include "update/startup/DebugView.h"
+#include "update/startup/LastLine.h"
+#include "update/startup/OfferedUpdates.h"
+#include "update/startup/RevisionPass.h"
+#include "update/startup/SelectedUpdate.h"
+#include "update/startup/SelfUpdate.h"
+#include "update/startup/SourceFiles.h"
+#include "update/startup/UpdaterSettings.h"
+#include "update/startup/WindowGeometry.h"
+
+#include "platform/EventPump.h"
+#include "platform/FileOps.h"
+#include "platform/SpecialFolder.h"
+#include "platform/TextLines.h"
+#include "platform/IniValue.h"
+#include "platform/WholeFile.h"
+
+namespace {
+
+void Prepare(Updater& updater)
+{
+    UpdaterState& state = updater.state;
+    state.SystemFolder = GetSpecialFolderPath(SystemFolderId);
+    updater.view.SetHeight(Element::Picture4, DebugPanelHeight);
+    updater.view.SetWindowSize(WindowWidth, WindowHeight);
+    state.RollbackNeedsRestart = false;
+    state.AppFilesDeferred = false;
+    state.SystemFilesDeferred = false;
+    state.ReupdateMode = false;
+    state.SettingsPanelMode = false;
+    state.SourceIsFolder = false;
+    state.ScrollListOn = true;
+    state.ShowMovedFiles = false;
+    updater.view.MakeColorKeyWindow();
+    WriteDefaultSettings(updater);
+    // The service the updater re-enables on its first system has no counterpart here.
+}
+
+// The last applied update is offered again from a copy of the local list without it.
+void PrepareReupdate(Updater& updater)
+{
+    MessageAnswer answer = updater.view.ShowMessage(
+        {"Update", MessageIcon::Question, MessageButtons::YesNo, "Atentie Ventaro se inchide !\r\nContinuati?"});
+    if (answer != MessageAnswer::Yes) {
+        updater.processes.KillProcess("update.exe");
+        updater.processes.StopNow();
+    }
+    std::filesystem::path local = updater.InProgramFolder("localupdate.dat");
+    CopyFileOver(local, updater.InProgramFolder("index.dat"));
+    CopyFileOver(local, updater.InProgramFolder("localupdate.bak"));
+    RemoveLastLine(local);
+    updater.state.ReupdateMode = true;
+}
+
+// False when the source cannot be reached.
+bool SourceReachable(Updater& updater)
+{
+    UpdaterState& state = updater.state;
+    if (!IsWebSource(state.UpdateSource)) {
+        if (!FolderExists(state.UpdateSource))
+            return false;
+        state.SourceIsFolder = FileExists(std::filesystem::path(state.UpdateSource) / "index.dat");
+        return true;
+    }
+    std::filesystem::path probe = updater.InProgramFolder("CheckInternet.txt");
+    DeleteFile(probe);
+    PumpEvents();
+    bool reached = FetchUrlToFile(ServerRoot(state.UpdateSource) + "/CheckInternet.txt", probe, state.Download);
+    DeleteFile(probe);
+    return reached;
+}
+
+void ShowSettingsPanel(Updater& updater)
+{
+    UpdaterView& view = updater.view;
+    view.SetVisible(Element::Form1, true);
+    view.SetText(Element::Label1, "Setari:");
+    view.SetVisible(Element::Label2, false);
+    view.SetVisible(Element::cntSettings, true);
+    view.SetEnabled(Element::Command1, false);
+    view.SetFace(Face::imgUpdate, FacePicture::i_dis);
+    updater.state.SettingsPanelMode = true;
+}
+
+// Fetches the server list (unless the local list stands in for it) and reads both lists.
+void ReadLists(Updater& updater)
+{
+    UpdaterState& state = updater.state;
+    std::filesystem::path index = updater.InProgramFolder("index.dat");
+    std::filesystem::path local = updater.InProgramFolder("localupdate.dat");
+    if (!state.ReupdateMode) {
+        DeleteFile(index);
+        FetchSourceFile(updater, CurrentSource(state), "index.dat", index);
+    }
+    if (!FileExists(index))
+        ReplaceFileAtomically(index, "");
+    if (!FileExists(local))
+        ReplaceFileAtomically(local, DefaultLocalList);
+    state.LocalList = ReadUpdateList(local);
+    state.ServerListBytes = ReadWholeFile(index).value_or("");
+    state.ServerList = ReadUpdateList(index);
+}
+
+void ShowOfferedUpdates(Updater& updater)
+{
+    UpdaterView& view = updater.view;
+    view.SetVisible(Element::Form1, true);
+    view.SetText(Element::statUp, OfferedStatusText(view.ListCount(Element::lstUpdate)));
+    view.SetProgressPosition(0);
+    view.SetText(Element::UpdateCaption, "Update Ventaro");
+    SelectUpdate(updater, 0);
+}
+
+void OpenDebugListWhenLogged(Updater& updater)
+{
+    if (ReadIniValue("Update", "Log", AppIniPath(updater)) != "1")
+        return;
+    updater.view.SetWindowSize(WindowWidth, WindowHeight);
+    updater.view.SetVisible(Element::List1, true);
+    updater.view.SetVisible(Element::Picture4, true);
+    updater.view.SetChecked(Element::chkArray, true);
+    SetMovedFilesShown(updater, true);
+}
+
+} // namespace
+
+RunMode RunModeOf(const std::string& commandLine)
+{
+    std::string mode = ToLowerAscii(commandLine);
+    if (mode == "-rollback")
+        return RunMode::Rollback;
+    if (mode == "-reupdate")
+        return RunMode::Reupdate;
+    if (mode == "-infoupdate")
+        return RunMode::InfoUpdate;
+    if (mode == "-updatelocal")
+        return RunMode::UpdateLocal;
+    return RunMode::Normal;
+}
+
+std::string ServerRoot(const std::string& source)
+{
+    constexpr std::string_view Path = "/VentaroUpdate";
+    std::string root;
+    for (size_t at = 0; at < source.size();) {
+        if (EqualsIgnoringCase(std::string_view(source).substr(at, Path.size()), Path)) {
+            at += Path.size();
+        } else {
+            root += source[at++];
+        }
+    }
+    return root;
+}
+
+void Form_Load(Updater& updater)
+{
+    UpdaterState& state = updater.state;
+    UpdaterView& view = updater.view;
+    Prepare(updater);
+
+    RunMode mode = RunModeOf(updater.commandLine);
+    switch (mode) {
+    case RunMode::Rollback:
+        // An updater that outlived the end of every "update.exe" only hides its window.
+        updater.modes.rollbackMode(updater);
+        view.SetVisible(Element::Form1, false);
+        return;
+    case RunMode::InfoUpdate:
+        updater.modes.showInformationWindow(updater);
+        view.SetVisible(Element::Form1, false);
+        return;
+    case RunMode::Reupdate:
+        PrepareReupdate(updater);
+        break;
+    case RunMode::Normal:
+    case RunMode::UpdateLocal:
+        break;
+    }
+
+    view.SetProgressRange(0, 100);
+    // The firewall rule and the registration of zlib have no counterpart here.
+    view.DisableX();
+    view.SetVisible(Element::Form1, false);
+
+    if (!ReadSourceSettings(updater))
+        updater.processes.StopNow();
+    if (!SourceReachable(updater)) {
+        if (mode != RunMode::UpdateLocal)
+            updater.processes.StopNow();
+        ShowSettingsPanel(updater);
+        return;
+    }
+
+    view.SetVisible(Element::imgSettings, false);
+    SelfUpdate(updater);
+
+    ReadLists(updater);
+    ChooseOfferedUpdates(state, view);
+    if (!state.AnyOffered) {
+        std::set<int> notReinstalled = RevisionPass(updater, {CurrentSource(state), true});
+        if (state.RevisionAccepted)
+            RecordRevisionPass(updater, notReinstalled);
+    }
+    if (view.ListCount(Element::lstUpdate) == 0) {
+        DeleteFile(updater.InProgramFolder("index.dat"));
+        StartPointOfSaleProgram(updater);
+        updater.processes.StopNow();
+    }
+    ShowOfferedUpdates(updater);
+    if (state.ReupdateMode) {
+        updater.modes.updateRun(updater);
+        return;
+    }
+    OpenDebugListWhenLogged(updater);
+}
