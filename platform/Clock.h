@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 // The one source of time for waits and for anything that expires, so that tests can run a
 // ten-second wait without spending ten seconds.
@@ -13,6 +14,9 @@ public:
 
     // Lets about the given time pass before returning.
     virtual void Sleep(std::uint64_t milliseconds) = 0;
+
+    // The local date and time, as records of when something happened show it.
+    virtual std::tm LocalTime();
 };
 
 // The clock in use: the system's steady clock unless a test installed another.

@@ -37,6 +37,7 @@ public:
         started.push_back(program);
         return startSucceeds;
     }
+    void RestartSystem() override { restarts += 1; }
     [[noreturn]] void StopNow(int exitCode) override { throw ProcessStopped{false, exitCode}; }
 
     const std::filesystem::path* ownPath = nullptr;
@@ -44,4 +45,5 @@ public:
     std::vector<std::string> killed;
     std::vector<std::filesystem::path> started;
     bool startSucceeds = true;
+    int restarts = 0;
 };

@@ -90,7 +90,7 @@ TEST_F(RevisionPassTest, AFailedReinstallKeepsItsLocalRecord)
 TEST_F(RevisionPassTest, FailedExtractionEndsWithTheErrorAndThePointOfSaleProgramStarted)
 {
     PublishRevisions("1|d|1-a.upd|x|y|2\r\n2|d|2-b.upd|x|y|2\r\n");
-    updater.modes.extractPackage = [](Updater&, const std::filesystem::path&) { return PackageExtraction::Failed; };
+    updater.modes.extractPackage = [](Updater&, const std::filesystem::path&, bool) { return PackageExtraction::Failed; };
     view.answers = {MessageAnswer::Yes};
     std::optional<ProcessStopped> stopped = Load();
     ASSERT_TRUE(stopped);

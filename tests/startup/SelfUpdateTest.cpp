@@ -124,7 +124,7 @@ TEST_F(SelfUpdateTest, MissingUpdaterIsWarnedAboutAndCountsAsTheOldest)
 TEST_F(SelfUpdateTest, FailedExtractionEndsWithTheError)
 {
     PublishUpdater("2.0.0.0", {2, 0, 0, 0});
-    updater.modes.extractPackage = [](Updater&, const std::filesystem::path&) { return PackageExtraction::Failed; };
+    updater.modes.extractPackage = [](Updater&, const std::filesystem::path&, bool) { return PackageExtraction::Failed; };
     std::optional<ProcessStopped> stopped = Check();
     ASSERT_TRUE(stopped);
     EXPECT_EQ(view.messages, (std::vector<MessageBoxText>{{"Eroare", MessageIcon::Error, MessageButtons::Ok,

@@ -1,5 +1,7 @@
 #include "update/startup/ProcessControl.h"
 
+#include "platform/Shutdown.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +18,11 @@ void SystemProcesses::KillProcess(std::string_view executableName)
 bool SystemProcesses::StartProgram(const std::filesystem::path& program, WindowStyle style)
 {
     return ::StartProgram({program.string()}, style);
+}
+
+void SystemProcesses::RestartSystem()
+{
+    ExitWindowsMode(2);
 }
 
 void SystemProcesses::StopNow(int exitCode)

@@ -20,6 +20,8 @@ public:
     virtual void KillProcess(std::string_view executableName) = 0;
     // Starts the program with no arguments, detached, in the program folder.
     virtual bool StartProgram(const std::filesystem::path& program, WindowStyle style) = 0;
+    // Asks the system for a forced restart.
+    virtual void RestartSystem() = 0;
     // Ends this process at once, without any closing event of the windows. Never returns.
     [[noreturn]] virtual void StopNow(int exitCode = 0) = 0;
 };
@@ -30,5 +32,6 @@ public:
     bool IsProcessRunning(std::string_view executableName) override;
     void KillProcess(std::string_view executableName) override;
     bool StartProgram(const std::filesystem::path& program, WindowStyle style) override;
+    void RestartSystem() override;
     [[noreturn]] void StopNow(int exitCode) override;
 };

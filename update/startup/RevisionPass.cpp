@@ -29,7 +29,7 @@ bool Reinstall(Updater& updater, const RevisionPassSource& source, const std::st
         DeleteFile(file);
         return false;
     }
-    PackageExtraction extraction = updater.modes.extractPackage(updater, file);
+    PackageExtraction extraction = updater.modes.extractPackage(updater, file, source.showsProgress);
     DeleteFile(file);
     if (extraction == PackageExtraction::Failed) {
         updater.view.ShowMessage({"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"});

@@ -6,10 +6,11 @@
 #include <set>
 
 // How a revision pass takes its packages: from the update source, closing the point-of-sale
-// program first, or from a local folder as they are.
+// program first and showing the extraction's progress, or from a local folder as they are.
 struct RevisionPassSource {
     FileSource files;
     bool closesPointOfSale = true;
+    bool showsProgress = true;
 };
 
 // Re-installs, in list order, each update whose server revision is above the local one at

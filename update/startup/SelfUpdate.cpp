@@ -60,7 +60,7 @@ void InstallPublishedUpdater(Updater& updater)
     DeleteFile(archive);
     FetchSourceFile(updater, CurrentSource(updater.state), "update_new.zip", archive);
     WaitMilliseconds(250);
-    if (updater.modes.extractPackage(updater, archive) == PackageExtraction::Failed) {
+    if (updater.modes.extractPackage(updater, archive, true) == PackageExtraction::Failed) {
         updater.view.ShowMessage({"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"});
         updater.processes.StopNow();
     }

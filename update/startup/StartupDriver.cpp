@@ -199,7 +199,7 @@ void Form_Load(Updater& updater)
     ReadLists(updater);
     ChooseOfferedUpdates(state, view);
     if (!state.AnyOffered) {
-        std::set<int> notReinstalled = RevisionPass(updater, {CurrentSource(state), true});
+        std::set<int> notReinstalled = RevisionPass(updater, {CurrentSource(state), true, true});
         if (state.RevisionAccepted)
             RecordRevisionPass(updater, notReinstalled);
     }
