@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -45,6 +46,20 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)
     if (in.bad())
         return std::nullopt;
     return std::move(content).str();
+}
+
+std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::system_category().message(errno);
+    int failure = WriteAll(fd, bytes) ? 0 : errno;
+    if (close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0)
+        return std::nullopt;
+    unlink(file.c_str());
+    return std::system_category().message(failure);
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes)

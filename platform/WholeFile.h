@@ -10,6 +10,12 @@
 // The whole content, or nothing when the file cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
+// Creates the file anew and writes the bytes straight into it: for a file that nothing reads
+// before it is complete. The name must be free (an existing file or link of that name makes
+// it fail), so nothing is ever written through a link; a file left half written is deleted.
+// Nothing when the file was written, else the system's reason ("No space left on device").
+std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::string_view bytes);
+
 // Writes the bytes to a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old file or the new one, never half of one. An existing
 // target keeps its permission bits. False when the file could not be written.

@@ -9,15 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
-// A reader that installs into program/ of a fresh folder, recording each member.
+// A reader that installs into program/ of a fresh folder, recording each member and the mode
+// the reader gives it.
 class ExtractionTest : public testing::Test {
 protected:
     ExtractionTest()
-        : reader(listener, [this](const std::string& FolderPath, const std::string& name, ZipExtractionClass&) {
+        : reader(listener, [this](const std::string& FolderPath, const std::string& name, ZipExtractionClass& self) {
               EXPECT_EQ(FolderPath, program);
               installed[name] = folder.Read(std::filesystem::path("program") / (name + "_temp"));
+              modes[name] = self.CurrentMemberMode();
           })
     {
     }
@@ -36,5 +39,6 @@ protected:
     std::string program = (folder / "program").string();
     RecordingListener listener;
     std::map<std::string, std::string> installed;
+    std::map<std::string, std::optional<unsigned>> modes;
     ZipExtractionClass reader;
 };

@@ -78,7 +78,7 @@ BuiltArchive BuildArchive(const FixtureArchive& archive)
         local += localName + data;
 
         Put32(central, member.centralSignature);
-        Put16(central, 20);
+        Put16(central, member.versionMadeBy);
         Put16(central, 20);
         Put16(central, 0);
         Put16(central, member.method);
@@ -89,7 +89,7 @@ BuiltArchive BuildArchive(const FixtureArchive& archive)
         Put16(central, static_cast<uint32_t>(member.name.size()));
         Put32(central, 0); // extra and comment lengths
         Put32(central, 0); // disk, internal attributes
-        Put32(central, 0); // external attributes
+        Put32(central, member.externalAttributes);
         Put32(central, offset);
         central += member.name;
     }

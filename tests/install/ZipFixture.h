@@ -18,6 +18,8 @@ struct FixtureMember {
     std::optional<int32_t> localHeaderOffset{};
     std::optional<std::string> localName{};
     uint32_t centralSignature = 0x02014B50;
+    uint16_t versionMadeBy = 20;     // high byte 0: made on a FAT host, so no Unix mode
+    uint32_t externalAttributes = 0; // from a Unix host, the mode in the high 16 bits
 };
 
 struct FixtureArchive {

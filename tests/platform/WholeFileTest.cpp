@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,6 +40,21 @@ TEST(WholeFile, FailuresAreReported)
     EXPECT_FALSE(ReplaceFileAtomically(folder / "folder", "x")); // cannot rename a file over a folder
     EXPECT_TRUE(fs::is_directory(folder / "folder"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(WholeFile, ANewFileIsWrittenOnlyUnderAFreeName)
+{
+    TempFolder folder;
+    EXPECT_EQ(WriteNewFile(folder / "new.bin", std::string("a\0b", 3)), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(folder / "new.bin"), std::string("a\0b", 3));
+
+    auto target = folder.Write("target.txt", "untouched");
+    fs::create_symlink(target, folder / "link");
+    EXPECT_EQ(WriteNewFile(folder / "new.bin", "again"), std::strerror(EEXIST));
+    EXPECT_EQ(WriteNewFile(folder / "link", "through"), std::strerror(EEXIST));
+    EXPECT_EQ(ReadWholeFile(target), "untouched");
+    EXPECT_EQ(ReadWholeFile(folder / "new.bin"), std::string("a\0b", 3));
+    EXPECT_EQ(WriteNewFile(folder / "missing" / "file", "x"), std::strerror(ENOENT));
 }
 
 } // namespace

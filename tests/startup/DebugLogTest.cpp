@@ -1,21 +1,11 @@
 #include "update/startup/DebugLog.h"
 
+#include "support/LocalTime.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::tm At(int year, int month, int day, int hour, int minute)
-{
-    std::tm t {};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return t;
-}
 
 const std::string Rule(56, '-');
 
@@ -23,20 +13,20 @@ TEST(DebugLog, BlockFramesTheEntries)
 {
     std::string expected = " \r\n" + Rule + "\r\n Begin of Update log : 5/3/2010 - 9:7\r\n" + Rule + "\r\n \r\n"
         + "first\r\nsecond entry\r\n" + " \r\n" + Rule + "\r\n End of update log.\r\n" + Rule + "\r\n \r\n";
-    EXPECT_EQ(DebugLogBlock({"first", "second entry"}, At(2010, 3, 5, 9, 7)), expected);
+    EXPECT_EQ(DebugLogBlock({"first", "second entry"}, LocalTime(2010, 3, 5, 9, 7)), expected);
 }
 
 TEST(DebugLog, HeaderNumbersHaveNoLeadingZeros)
 {
-    std::string block = DebugLogBlock({}, At(2026, 12, 31, 23, 59));
+    std::string block = DebugLogBlock({}, LocalTime(2026, 12, 31, 23, 59));
     EXPECT_NE(block.find("\r\n Begin of Update log : 31/12/2026 - 23:59\r\n"), std::string::npos);
-    block = DebugLogBlock({}, At(2009, 1, 1, 0, 0));
+    block = DebugLogBlock({}, LocalTime(2009, 1, 1, 0, 0));
     EXPECT_NE(block.find("\r\n Begin of Update log : 1/1/2009 - 0:0\r\n"), std::string::npos);
 }
 
 TEST(DebugLog, EmptyListGivesOnlyTheFrame)
 {
-    std::string block = DebugLogBlock({}, At(2010, 3, 5, 9, 7));
+    std::string block = DebugLogBlock({}, LocalTime(2010, 3, 5, 9, 7));
     EXPECT_NE(block.find(Rule + "\r\n \r\n \r\n" + Rule + "\r\n End of update log."), std::string::npos);
 }
 

@@ -1,7 +1,8 @@
 #include "update/install/MemberFiles.h"
 
+#include "platform/WholeFile.h"
+
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -41,14 +42,9 @@ void CreateFolderPath(const std::string& base, const std::string& relative)
     }
 }
 
-bool WriteMemberFile(const std::string& path, std::string_view data)
+std::optional<std::string> WriteMemberFile(const std::string& path, std::string_view data)
 {
     std::error_code error;
     fs::remove(path, error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return !out.fail();
+    return WriteNewFile(path, data);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,6 @@ bool MakeFolder(const std::string& path);
 void CreateFolderPath(const std::string& base, const std::string& relative);
 
 // Writes the bytes as a new file of that path; whatever had that name before, a symbolic link
-// included, is replaced rather than written through. False when the file could not be written.
-bool WriteMemberFile(const std::string& path, std::string_view data);
+// included, is replaced rather than written through. Nothing when the file was written, else
+// the system's reason why not; no part of the file is left then.
+std::optional<std::string> WriteMemberFile(const std::string& path, std::string_view data);

@@ -4,7 +4,7 @@
 
 void AppendToUpdateFileList(std::string& list, std::string name)
 {
-    std::replace(name.begin(), name.end(), ',', ' ');
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '|' || c == '\r' || c == '\n'; }, ' ');
     if (name.empty())
         name = "N/A";
     if (!list.empty())

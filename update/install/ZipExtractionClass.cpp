@@ -171,8 +171,11 @@ void ZipExtractionClass::ExtractEntry(const CentralEntry& entry, const std::stri
         CreateFolderPath(FolderPath, ParentFolderOf(name));
     listener_.status("Extracting .../" + name);
     listener_.MemberListed(name);
-    if (ExtractMember(entry, FolderPath + "/" + name + "_temp"))
-        install_(FolderPath, name, *this);
+    if (!ExtractMember(entry, FolderPath + "/" + name + "_temp"))
+        return;
+    currentMemberMode_ = UnixPermissions(entry);
+    install_(FolderPath, name, *this);
+    currentMemberMode_.reset();
 }
 
 bool ZipExtractionClass::ExtractMember(const CentralEntry& entry, const std::string& outputPath)
@@ -191,14 +194,22 @@ bool ZipExtractionClass::ExtractMember(const CentralEntry& entry, const std::str
 
     switch (entry.CompressionMethod) {
     case Stored:
-        return !data.empty() && WriteMemberFile(outputPath, data);
+        return !data.empty() && WriteMember(outputPath, data);
     case Deflated:
         if (auto inflated = InflateMember(data, entry.UncompressedSize, header->Crc32))
-            return WriteMemberFile(outputPath, *inflated);
+            return WriteMember(outputPath, *inflated);
         RaiseZipError(5, "Data checksum error in " + outputPath);
         return false;
     default:
         RaiseZipError(4, "The compression Method for " + localName + " is unsupported");
         return false;
     }
+}
+
+bool ZipExtractionClass::WriteMember(const std::string& outputPath, std::string_view data)
+{
+    std::optional<std::string> reason = WriteMemberFile(outputPath, data);
+    if (reason)
+        RaiseZipError(14, "Can't write the file " + outputPath + ": " + *reason);
+    return !reason;
 }

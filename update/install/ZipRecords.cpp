@@ -2,6 +2,12 @@
 
 namespace {
 
+constexpr unsigned UnixHost = 3;
+// The file type and permission fields of a Unix mode, as ZIP writers store it.
+constexpr unsigned FileTypeMask = 0170000;
+constexpr unsigned PlainFileType = 0100000;
+constexpr unsigned PermissionMask = 0777;
+
 uint16_t ReadUint16(std::string_view bytes, size_t at)
 {
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -42,13 +48,24 @@ std::optional<CentralEntry> ParseCentralEntry(std::string_view bytes)
     if (!HasRecord(bytes, CentralEntrySize, CentralEntrySignature))
         return std::nullopt;
     CentralEntry entry;
+    entry.VersionMadeBy = ReadUint16(bytes, 4);
     entry.CompressionMethod = ReadUint16(bytes, 10);
     entry.UncompressedSize = ReadInt32(bytes, 24);
     entry.NameLength = ReadUint16(bytes, 28);
     entry.ExtraLength = ReadUint16(bytes, 30);
     entry.CommentLength = ReadUint16(bytes, 32);
+    entry.ExternalAttributes = ReadUint32(bytes, 38);
     entry.LocalHeaderOffset = ReadInt32(bytes, 42);
     return entry;
+}
+
+std::optional<unsigned> UnixPermissions(const CentralEntry& entry)
+{
+    unsigned mode = entry.ExternalAttributes >> 16;
+    unsigned type = mode & FileTypeMask;
+    if (entry.VersionMadeBy >> 8 != UnixHost || mode == 0 || (type != 0 && type != PlainFileType))
+        return std::nullopt;
+    return mode & PermissionMask;
 }
 
 std::optional<LocalHeader> ParseLocalHeader(std::string_view bytes)

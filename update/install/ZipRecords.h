@@ -25,11 +25,13 @@ struct EndRecord {
 };
 
 struct CentralEntry {
+    uint16_t VersionMadeBy = 0; // high byte: the host system of the writer
     uint16_t CompressionMethod = 0;
     int32_t UncompressedSize = 0;
     uint16_t NameLength = 0;
     uint16_t ExtraLength = 0;
     uint16_t CommentLength = 0;
+    uint32_t ExternalAttributes = 0; // from a Unix host, the high 16 bits are the file's mode
     int32_t LocalHeaderOffset = 0;
     std::string Name; // folders separated by "/", whichever separator the archive used
 };
@@ -42,6 +44,13 @@ struct LocalHeader {
 };
 
 uint32_t ReadUint32(std::string_view bytes, size_t at);
+
+// The permission bits (rwx of owner, group and others, never set-id or sticky) that an entry
+// made on a Unix host gives its file. Nothing for an entry from another host, one whose mode
+// is all zero, and one whose mode names anything but a plain file (a symbolic link, a folder,
+// a device): its bytes are still written as a plain file, but the link's rwxrwxrwx must not
+// become a plain file's. A mode with no file type at all counts as a plain file's.
+std::optional<unsigned> UnixPermissions(const CentralEntry& entry);
 
 // Each parses the fixed part of its record; nothing when the bytes are short or the
 // signature is wrong.
