@@ -117,6 +117,19 @@ bool ResetAttributes(const std::filesystem::path& file)
     return stat(file.c_str(), &status) == 0 && chmod(file.c_str(), (status.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    return status.st_mode & 0777;
+}
+
+bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions)
+{
+    return chmod(file.c_str(), permissions & 0777) == 0;
+}
+
 void HoldFileInUse(const std::filesystem::path& file, std::uint64_t milliseconds)
 {
     Holds()[HoldKey(file)] = CurrentClock().Milliseconds() + milliseconds;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 // The file operations of the installation rules. Each returns false when the system
 // refused it; the callers decide by the existence checks that follow.
@@ -28,6 +29,12 @@ bool DeleteFile(const std::filesystem::path& file);
 
 // Makes the file writable by its owner again (the "normal" attributes).
 bool ResetAttributes(const std::filesystem::path& file);
+
+// The rwx bits of owner, group and others; nothing when the file cannot be looked at.
+std::optional<unsigned> FilePermissions(const std::filesystem::path& file);
+
+// Sets the rwx bits of owner, group and others (set-id and sticky bits are cleared).
+bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions);
 
 // From now until the given time has passed on the current clock, the file refuses to be
 // deleted, overwritten or moved.

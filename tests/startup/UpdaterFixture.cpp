@@ -53,6 +53,7 @@ UpdaterFixture::UpdaterFixture()
     updater.modes.rollbackMode = [this](Updater&) { modesEntered.push_back("rollback"); };
     updater.modes.showInformationWindow = [this](Updater&) { modesEntered.push_back("information window"); };
     updater.modes.updateRun = [this](Updater&) { modesEntered.push_back("update run"); };
+    updater.modes.finishRecording = [this](Updater&) { modesEntered.push_back("recording finished"); };
     updater.modes.extractPackage = [this](Updater&, const std::filesystem::path& package, bool) {
         extracted.push_back(package.filename().string());
         return ExtractByMoving(package);

@@ -1,11 +1,17 @@
 #include "update/startup/OfferedUpdates.h"
 
 #include "update/startup/PackageName.h"
+#include "update/startup/RevisionPass.h"
+#include "update/startup/SelectedUpdate.h"
 #include "update/startup/UpdateRecord.h"
+
+#include "platform/FileOps.h"
+#include "platform/WholeFile.h"
 
 void ChooseOfferedUpdates(UpdaterState& state, UpdaterView& view)
 {
     state.OfferedList = {};
+    state.OfferedServerPositions.clear();
     state.AnyOffered = false;
     state.RevisionPromptShown = false;
     state.RevisionAccepted = false;
@@ -17,6 +23,7 @@ void ChooseOfferedUpdates(UpdaterState& state, UpdaterView& view)
         if (last < RecordNumber(record) && record.package != WithdrawnPackage) {
             state.OfferedList.records.push_back(text);
             ++state.OfferedList.count;
+            state.OfferedServerPositions.push_back(i);
             view.AddListLine(Element::lstUpdate, ShownPackageName(record.package));
             state.AnyOffered = true;
         }
@@ -26,4 +33,36 @@ void ChooseOfferedUpdates(UpdaterState& state, UpdaterView& view)
 std::string OfferedStatusText(int count)
 {
     return std::to_string(count) + (count == 1 ? " update disponibil ." : " update-uri disponibile .");
+}
+
+void ReadUpdateLists(Updater& updater)
+{
+    UpdaterState& state = updater.state;
+    std::filesystem::path index = updater.InProgramFolder("index.dat");
+    std::filesystem::path local = updater.InProgramFolder("localupdate.dat");
+    if (!FileExists(index))
+        ReplaceFileAtomically(index, "");
+    if (!FileExists(local))
+        ReplaceFileAtomically(local, DefaultLocalList);
+    state.LocalList = ReadUpdateList(local);
+    state.ServerListBytes = ReadWholeFile(index).value_or("");
+    state.ServerList = ReadUpdateList(index);
+}
+
+void EndWhenNothingOffered(Updater& updater)
+{
+    if (updater.view.ListCount(Element::lstUpdate) > 0)
+        return;
+    DeleteFile(updater.InProgramFolder("index.dat"));
+    StartPointOfSaleProgram(updater);
+    updater.processes.StopNow();
+}
+
+void PresentOfferedUpdates(Updater& updater)
+{
+    UpdaterView& view = updater.view;
+    view.SetText(Element::statUp, OfferedStatusText(view.ListCount(Element::lstUpdate)));
+    view.SetProgressPosition(0);
+    view.SetText(Element::UpdateCaption, "Update Ventaro");
+    SelectUpdate(updater, 0);
 }

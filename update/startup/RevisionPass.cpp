@@ -66,6 +66,8 @@ std::set<int> RevisionPass(Updater& updater, const RevisionPassSource& source)
     return notReinstalled;
 }
 
+namespace {
+
 bool RecordRevisionPass(Updater& updater, const std::set<int>& notReinstalled)
 {
     // The list as it arrived: a re-installed package may have written over "index.dat".
@@ -79,6 +81,17 @@ bool RecordRevisionPass(Updater& updater, const std::set<int>& notReinstalled)
     bool recorded = ReplaceFileAtomically(updater.InProgramFolder("localupdate.dat"), list);
     DeleteFile(updater.InProgramFolder("index.dat"));
     return recorded;
+}
+
+} // namespace
+
+void ReinstallRevisedUpdates(Updater& updater, const RevisionPassSource& source)
+{
+    if (updater.state.AnyOffered)
+        return;
+    std::set<int> notReinstalled = RevisionPass(updater, source);
+    if (updater.state.RevisionAccepted)
+        RecordRevisionPass(updater, notReinstalled);
 }
 
 void StartPointOfSaleProgram(Updater& updater)

@@ -20,9 +20,9 @@ struct RevisionPassSource {
 // after "Eroare extractare !", with the point-of-sale program started again.
 std::set<int> RevisionPass(Updater& updater, const RevisionPassSource& source);
 
-// After an accepted revision pass: "index.dat" becomes the local list, but the positions that
-// were not re-installed keep their local records.
-bool RecordRevisionPass(Updater& updater, const std::set<int>& notReinstalled);
+// When nothing is offered: the revision pass, and when it was accepted, "index.dat" as the
+// local list, with the positions that were not re-installed keeping their local records.
+void ReinstallRevisedUpdates(Updater& updater, const RevisionPassSource& source);
 
 // Starts the point-of-sale program when it is in the program folder and not running yet.
 void StartPointOfSaleProgram(Updater& updater);

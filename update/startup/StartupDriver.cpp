@@ -4,7 +4,7 @@
 #include "update/startup/LastLine.h"
 #include "update/startup/OfferedUpdates.h"
 #include "update/startup/RevisionPass.h"
-#include "update/startup/SelectedUpdate.h"
+#include "update/startup/RunJournal.h"
 #include "update/startup/SelfUpdate.h"
 #include "update/startup/SourceFiles.h"
 #include "update/startup/UpdaterSettings.h"
@@ -84,33 +84,29 @@ void ShowSettingsPanel(Updater& updater)
     updater.state.SettingsPanelMode = true;
 }
 
-// Fetches the server list (unless the local list stands in for it) and reads both lists.
-void ReadLists(Updater& updater)
+// Fetches the server list, unless the local list stands in for it or a killed run's list
+// is installed again.
+void FetchServerList(Updater& updater, bool finishingKilledRun)
 {
-    UpdaterState& state = updater.state;
     std::filesystem::path index = updater.InProgramFolder("index.dat");
-    std::filesystem::path local = updater.InProgramFolder("localupdate.dat");
-    if (!state.ReupdateMode) {
+    if (finishingKilledRun) {
+        ReplaceFileAtomically(index, updater.state.ServerListBytes);
+    } else if (!updater.state.ReupdateMode) {
         DeleteFile(index);
-        FetchSourceFile(updater, CurrentSource(state), "index.dat", index);
+        FetchSourceFile(updater, CurrentSource(updater.state), "index.dat", index);
     }
-    if (!FileExists(index))
-        ReplaceFileAtomically(index, "");
-    if (!FileExists(local))
-        ReplaceFileAtomically(local, DefaultLocalList);
-    state.LocalList = ReadUpdateList(local);
-    state.ServerListBytes = ReadWholeFile(index).value_or("");
-    state.ServerList = ReadUpdateList(index);
 }
 
-void ShowOfferedUpdates(Updater& updater)
+// A run killed while it recorded is recorded now; one killed while it installed is returned,
+// to be run again.
+std::optional<RunJournal> TakeKilledRun(Updater& updater)
 {
-    UpdaterView& view = updater.view;
-    view.SetVisible(Element::Form1, true);
-    view.SetText(Element::statUp, OfferedStatusText(view.ListCount(Element::lstUpdate)));
-    view.SetProgressPosition(0);
-    view.SetText(Element::UpdateCaption, "Update Ventaro");
-    SelectUpdate(updater, 0);
+    std::filesystem::path file = RunJournalFile(updater.programFolder);
+    std::optional<RunJournal> journal = ReadRunJournal(file);
+    if (!journal || journal->stage == RunJournal::Stage::Installing)
+        return journal;
+    updater.modes.finishRecording(updater);
+    return std::nullopt;
 }
 
 void OpenDebugListWhenLogged(Updater& updater)
@@ -159,8 +155,15 @@ void Form_Load(Updater& updater)
     UpdaterState& state = updater.state;
     UpdaterView& view = updater.view;
     Prepare(updater);
+    std::optional<RunJournal> killedRun = TakeKilledRun(updater);
 
     RunMode mode = RunModeOf(updater.commandLine);
+    bool finishingKilledRun = killedRun && mode != RunMode::Rollback && mode != RunMode::InfoUpdate;
+    if (finishingKilledRun) {
+        state.LocalFolder = killedRun->localFolder;
+        state.ReupdateMode = killedRun->reupdate;
+        state.ServerListBytes = killedRun->serverListBytes;
+    }
     switch (mode) {
     case RunMode::Rollback:
         // An updater that outlived the end of every "update.exe" only hides its window.
@@ -172,7 +175,8 @@ void Form_Load(Updater& updater)
         view.SetVisible(Element::Form1, false);
         return;
     case RunMode::Reupdate:
-        PrepareReupdate(updater);
+        if (!finishingKilledRun)
+            PrepareReupdate(updater);
         break;
     case RunMode::Normal:
     case RunMode::UpdateLocal:
@@ -186,7 +190,9 @@ void Form_Load(Updater& updater)
 
     if (!ReadSourceSettings(updater))
         updater.processes.StopNow();
-    if (!SourceReachable(updater)) {
+    // A killed run from a local folder needs only that folder.
+    bool fromLocalFolder = finishingKilledRun && !state.LocalFolder.empty();
+    if (!fromLocalFolder && !SourceReachable(updater)) {
         if (mode != RunMode::UpdateLocal)
             updater.processes.StopNow();
         ShowSettingsPanel(updater);
@@ -194,22 +200,19 @@ void Form_Load(Updater& updater)
     }
 
     view.SetVisible(Element::imgSettings, false);
-    SelfUpdate(updater);
+    if (!finishingKilledRun)
+        SelfUpdate(updater);
 
-    ReadLists(updater);
+    FetchServerList(updater, finishingKilledRun);
+    ReadUpdateLists(updater);
     ChooseOfferedUpdates(state, view);
-    if (!state.AnyOffered) {
-        std::set<int> notReinstalled = RevisionPass(updater, {CurrentSource(state), true, true});
-        if (state.RevisionAccepted)
-            RecordRevisionPass(updater, notReinstalled);
-    }
-    if (view.ListCount(Element::lstUpdate) == 0) {
-        DeleteFile(updater.InProgramFolder("index.dat"));
-        StartPointOfSaleProgram(updater);
-        updater.processes.StopNow();
-    }
-    ShowOfferedUpdates(updater);
-    if (state.ReupdateMode) {
+    ReinstallRevisedUpdates(updater, {CurrentSource(state), true, true});
+    if (finishingKilledRun && view.ListCount(Element::lstUpdate) == 0)
+        DeleteFile(RunJournalFile(updater.programFolder));
+    EndWhenNothingOffered(updater);
+    view.SetVisible(Element::Form1, true);
+    PresentOfferedUpdates(updater);
+    if (state.ReupdateMode || finishingKilledRun) {
         updater.modes.updateRun(updater);
         return;
     }

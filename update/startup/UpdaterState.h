@@ -4,6 +4,7 @@
 #include "update/startup/UpdateList.h"
 
 #include <string>
+#include <vector>
 
 // The program-wide state the start-up driver fills and the update run, the installation, the
 // rollback and the main window read.
@@ -31,6 +32,8 @@ struct UpdaterState {
     UpdateList LocalList;
     UpdateList ServerList;
     UpdateList OfferedList;
+    // The server-list position of each offered record.
+    std::vector<int> OfferedServerPositions;
     bool AnyOffered = false;
     bool RevisionPromptShown = false;
     bool RevisionAccepted = false;

@@ -1,0 +1,187 @@
+#include "update/install/InstallMember.h"
+
+#include "update/install/FileVersionNumber.h"
+#include "update/install/RollbackStore.h"
+#include "update/install/MemberName.h"
+
+#include "update/startup/DebugView.h"
+#include "update/startup/PrettyPath.h"
+#include "update/startup/UpdateRecord.h"
+
+#include "platform/Components.h"
+#include "platform/FileOps.h"
+#include "platform/TextLines.h"
+#include "platform/Wait.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ReplaceAttempts = 1000;
+constexpr int AttemptMilliseconds = 10;
+
+// Where a member goes, and what is said and kept of it there.
+struct Column {
+    fs::path root;
+    std::string& rollbackIndex;
+    std::vector<std::string>& deferred;
+    bool& deferredFlag;
+    std::string deferredLine;
+    std::string movedLine;
+    std::string overwriteLine;
+};
+
+struct Member {
+    Installation& installation;
+    const std::string& folder;
+    const std::string& name;
+    ZipExtractionClass& reader;
+    fs::path temporary;
+};
+
+Column ProgramColumn(Member& member)
+{
+    UpdateRunState& run = member.installation.run;
+    return {member.folder,          run.AppRollbackIndex, run.DeferredAppFiles, member.installation.updater.state.AppFilesDeferred,
+            "Move - " + member.name, member.name,           "Overwrite - " + member.name};
+}
+
+Column SystemColumn(Member& member)
+{
+    UpdateRunState& run = member.installation.run;
+    const std::string& system = member.installation.updater.state.SystemFolder;
+    return {system,
+            run.SystemRollbackIndex,
+            run.DeferredSystemFiles,
+            member.installation.updater.state.SystemFilesDeferred,
+            "Move Dll - " + member.name,
+            (fs::path(system) / member.name).string(),
+            "Overwrite Win - " + member.name};
+}
+
+// The entry's own bits when it carries them, else those of the file it replaces, else 0644.
+void GivePermissions(Member& member, const fs::path& target)
+{
+    std::optional<unsigned> bits = member.reader.CurrentMemberMode();
+    if (!bits)
+        bits = FilePermissions(target);
+    SetFilePermissions(member.temporary, bits.value_or(0644));
+}
+
+void Failed(Member& member, const std::string& why)
+{
+    member.installation.run.packageFailure = why;
+    AddLogLine(member.installation.updater, why);
+}
+
+// The newest published update is the one whose package number is the server list's count.
+bool KeepsRollbackCopies(const Installation& installation)
+{
+    const std::string& package = installation.run.CurrentPackageName;
+    return installation.run.running && !installation.updater.state.ReupdateMode
+        && LeadingNumber(package.substr(0, package.find('-'))) == installation.updater.state.ServerList.count;
+}
+
+void PlaceNewFile(Member& member, const fs::path& target, const std::string& logLine)
+{
+    ResetAttributes(target);
+    GivePermissions(member, target);
+    if (!MoveFileOver(member.temporary, target) && !MoveFileOver(member.temporary, target)) {
+        DeleteFile(member.temporary);
+        Failed(member, "Can't copy the file " + target.string());
+        return;
+    }
+    AddLogLine(member.installation.updater, logLine);
+}
+
+// True when the target holds the new file; false when it was left for the next boot.
+bool ReplaceFile(Member& member, const fs::path& target, Column column)
+{
+    Updater& updater = member.installation.updater;
+    ResetAttributes(target);
+    if (!EqualsIgnoringCase(FileNameOf(member.name), "update.exe"))
+        updater.processes.KillProcess(member.name);
+    if (KeepsRollbackCopies(member.installation))
+        BackupForRollback(column.root, member.name, column.rollbackIndex, member.installation.finishingEarlierRun);
+    GivePermissions(member, target);
+    for (int attempt = 1; attempt <= ReplaceAttempts; ++attempt) {
+        if (MoveFileOver(member.temporary, target)) {
+            AddLogLine(updater, column.overwriteLine + " (Verif.: " + std::to_string(attempt * AttemptMilliseconds) + " ms)");
+            return true;
+        }
+        WaitMilliseconds(AttemptMilliseconds);
+    }
+    column.deferred.push_back(target.string());
+    column.deferredFlag = true;
+    AddLogLine(updater, column.deferredLine + " (Verif.: 10.000 ms)");
+    if (updater.state.ShowMovedFiles)
+        updater.view.AddListLine(Element::List2, column.movedLine);
+    member.reader.RaiseZipError(12, "Can't remove the file " + member.folder + "/" + member.name);
+    return false;
+}
+
+void InstallInProgramFolder(Member& member)
+{
+    fs::path target = fs::path(member.folder) / member.name;
+    if (FileExists(target))
+        ReplaceFile(member, target, ProgramColumn(member));
+    else
+        PlaceNewFile(member, target, "Copy - " + member.name);
+}
+
+void InstallInSystemFolder(Member& member)
+{
+    Updater& updater = member.installation.updater;
+    fs::path target = fs::path(updater.state.SystemFolder) / member.name;
+    std::error_code ignored;
+    fs::create_directories(target.parent_path(), ignored);
+    if (!FileExists(target)) {
+        PlaceNewFile(member, target, "Copy Dll Win - " + member.name);
+    } else {
+        std::optional<std::uint64_t> newVersion = FileVersionNumber(member.temporary);
+        std::optional<std::uint64_t> oldVersion = FileVersionNumber(target);
+        // A component of version 0.0.0.0 is never replaced; one without a version always is.
+        bool newer = newVersion && oldVersion != 0 && (!oldVersion || *oldVersion < *newVersion);
+        if (!newer || ReplaceFile(member, target, SystemColumn(member)))
+            DeleteFile(member.temporary);
+    }
+    AddLogLine(updater, "Reg Dll Win - " + member.name);
+    updater.view.SetText(Element::Label5, "Inregistrez: " + PrettyPath(member.name));
+    RegisterComponent(target);
+}
+
+} // namespace
+
+void InstallMember(Installation& installation, const std::string& folder, const std::string& name,
+                   ZipExtractionClass& reader)
+{
+    Member member{installation, folder, name, reader, fs::path(folder) / (name + "_temp")};
+    ++installation.membersInstalled;
+    // A package cannot write into the rollback stores.
+    if (IsInRollbackStore(name)) {
+        DeleteFile(member.temporary);
+        return;
+    }
+    Updater& updater = installation.updater;
+    fs::path target = fs::path(folder) / name;
+    fs::path safetyCopy = fs::path(folder) / (name + "_temp_exe");
+    bool pointOfSale = EqualsIgnoringCase(name, "Ventaro.exe");
+    if (pointOfSale)
+        CopyFileOver(member.temporary, safetyCopy);
+
+    if (IsSystemComponent(member.temporary))
+        InstallInSystemFolder(member);
+    else
+        InstallInProgramFolder(member);
+
+    if (pointOfSale && !FileExists(target)) {
+        if (!FileExists(safetyCopy)) {
+            updater.view.ShowMessage({"Eroare", MessageIcon::Error, MessageButtons::Ok,
+                                      "Extractarea (Orvex) a esuat!\r\nRepornesc update ..."});
+            updater.processes.StartProgram(updater.InProgramFolder("update.exe"), WindowStyle::Normal);
+            updater.processes.StopNow();
+        }
+        CopyFileOver(safetyCopy, target);
+    }
+    DeleteFile(safetyCopy);
+}

@@ -1,0 +1,16 @@
+#include "update/install/Installation.h"
+
+#include "update/install/PackageExtraction.h"
+#include "update/install/RollbackRun.h"
+#include "update/install/UpdateRun.h"
+
+void AttachInstallation(Installation& installation)
+{
+    UpdaterModes& modes = installation.updater.modes;
+    modes.updateRun = [&installation](Updater&) { UpdateRun(installation); };
+    modes.rollbackMode = [&installation](Updater&) { RollbackMode(installation); };
+    modes.extractPackage = [&installation](Updater&, const std::filesystem::path& package, bool showProgress) {
+        return ExtractPackage(installation, package, showProgress);
+    };
+    modes.finishRecording = [&installation](Updater&) { FinishRecording(installation); };
+}

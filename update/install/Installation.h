@@ -1,0 +1,21 @@
+#pragma once
+
+#include "update/install/UpdateRunState.h"
+
+#include "update/startup/Updater.h"
+
+// The updater's installing half: the update run, the rules that put each member in place,
+// the rollback and the update from a local folder. It works on the updater's state and
+// windows, and keeps the run's own state beside them.
+struct Installation {
+    Updater& updater;
+    UpdateRunState run;
+    // The run finishes one that was killed: its rollback copies are kept.
+    bool finishingEarlierRun = false;
+    // Members handed to the installation rules in the current package.
+    int membersInstalled = 0;
+};
+
+// Gives the updater's modes (the update run, the rollback mode, the extraction of packages
+// and the finishing of a killed run's recording) to this installation.
+void AttachInstallation(Installation& installation);

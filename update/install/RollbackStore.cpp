@@ -1,0 +1,72 @@
+#include "update/install/RollbackStore.h"
+
+#include "platform/FileOps.h"
+#include "platform/TextLines.h"
+#include "platform/WholeFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path StagingFolder(const fs::path& root)
+{
+    return root / "tmpRollBack.new";
+}
+
+bool ListsPath(const std::string& indexText, const std::string& path)
+{
+    for (const TextLine& line : SplitLines(indexText))
+        if (line.text == path)
+            return true;
+    return false;
+}
+
+} // namespace
+
+fs::path RollbackStoreFolder(const fs::path& root)
+{
+    return root / "tmpRollBack";
+}
+
+fs::path RollbackIndexFile(const fs::path& root)
+{
+    return RollbackStoreFolder(root) / "tmpRollBackIndex.log";
+}
+
+void BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText, bool finishingEarlierRun)
+{
+    std::error_code ignored;
+    if (indexText.empty() && !finishingEarlierRun)
+        fs::remove_all(StagingFolder(root), ignored);
+    fs::path copy = StagingFolder(root) / name;
+    fs::create_directories(copy.parent_path(), ignored);
+    if (!FileExists(copy))
+        CopyFileOver(root / name, copy);
+    std::string listed = (RollbackStoreFolder(root) / name).string();
+    if (!ListsPath(indexText, listed))
+        indexText += (indexText.empty() ? "" : "\r\n") + listed;
+}
+
+bool CommitRollbackStore(const fs::path& root, const std::string& indexText)
+{
+    fs::path staging = StagingFolder(root);
+    std::error_code error;
+    if (indexText.empty()) {
+        // Copies of an abandoned run are of no use to anyone.
+        fs::remove_all(staging, error);
+        return true;
+    }
+    if (!FolderExists(staging))
+        return true;
+    if (!ReplaceFileAtomically(staging / "tmpRollBackIndex.log", indexText + "\r\n"))
+        return false;
+    fs::remove_all(RollbackStoreFolder(root), error);
+    fs::rename(staging, RollbackStoreFolder(root), error);
+    return !error;
+}
+
+bool IsInRollbackStore(const std::string& name)
+{
+    std::string first = name.substr(0, name.find('/'));
+    return EqualsIgnoringCase(first, "tmpRollBack") || EqualsIgnoringCase(first, "tmpRollBack.new");
+}
