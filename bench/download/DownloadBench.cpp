@@ -5,6 +5,7 @@
 //
 //   bench_download [runs]      (7 runs by default)
 
+#include "bench/Median.h"
 #include "platform/EventPump.h"
 #include "platform/SpecialFolder.h"
 #include "update/startup/Download.h"
@@ -67,13 +68,6 @@ int Serve(const char* file, const char* portFile)
         }
         close(connection);
     }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void WriteContent(const fs::path& file)
