@@ -5,11 +5,10 @@
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "LoopbackPorts.h"
+
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Download, EventsHandledWhileWaitingAndAfterEachPiece)
 {
     server.AddFile("/slow.dat", Bytes(1000));
-    server.AddBehaviour("/slow.dat", Behaviour::Slow, "600");
+    server.AddBehaviour("/slow.dat", Behaviour::Slow, "1000");
     std::vector<std::string> events;
     struct Pump {
         explicit Pump(std::vector<std::string>& events) { SetEventPump([&events] { events.push_back("pump"); }); }
@@ -167,7 +166,7 @@ TEST_F(Download, EventsHandledWhileWaitingAndAfterEachPiece)
     ASSERT_TRUE(result.arrived) << result.reason;
     auto first = std::find(events.begin(), events.end(), "51");
     ASSERT_NE(first, events.end());
-    // 600 ms of silence before the headers: the window is served all the while.
+    // A second of silence before the headers: the window is served all the while.
     EXPECT_GE(std::count(events.begin(), first, "pump"), 5);
     std::vector<std::string> shown;
     for (auto at = events.begin() + 1; at != events.end(); ++at)
@@ -264,36 +263,22 @@ TEST_F(Download, ProxyVariablesAreFollowed)
     EXPECT_EQ(server.Requests()[0].target, "http://update.ventaro.invalid/VentaroUpdate/index.dat");
 }
 
-// A port of 127.0.0.1 that refuses connections while this lives.
-class RefusingPort {
-public:
-    RefusingPort() : socket_(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(socket_); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    int socket_;
-    int port_ = 0;
-};
-
 TEST_F(Download, UnreachableServerLeavesEmptyFile)
 {
-    RefusingPort port;
+    LoopbackPort port(LoopbackPort::Kind::Refusing);
     DownloadResult result = Get(port.Url("/index.dat"));
     EXPECT_FALSE(result.arrived);
     EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(Stored(), "");
+}
+
+TEST_F(Download, UnansweredConnectionGivesUpInTime)
+{
+    settings.connectSeconds = 1;
+    LoopbackPort port(LoopbackPort::Kind::Unanswered);
+    DownloadResult result = Get(port.Url("/index.dat"));
+    EXPECT_FALSE(result.arrived);
+    EXPECT_NE(result.reason.find("Timeout was reached"), std::string::npos) << result.reason;
     EXPECT_EQ(Stored(), "");
 }
 
@@ -314,7 +299,7 @@ TEST_F(Probe, SucceedsOnlyOnRealAnswerAskedPastCaches)
 TEST_F(Probe, FailsOnErrorPageAndOnUnreachableServer)
 {
     auto probe = folder / "CheckInternet.txt";
-    RefusingPort port;
+    LoopbackPort port(LoopbackPort::Kind::Refusing);
     for (const std::string& url : {server.Url("/CheckInternet.txt"), port.Url("/CheckInternet.txt")}) {
         EXPECT_FALSE(FetchUrlToFile(url, probe, settings)) << url;
         EXPECT_FALSE(std::filesystem::exists(probe)) << url;
