@@ -66,6 +66,8 @@ struct AnswerCase {
     const char* reason; // how the reason starts when nothing arrived (libcurl's words)
 };
 
+void PrintTo(const AnswerCase& answer, std::ostream* out) { *out << answer.name; }
+
 class Answers : public Download, public testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(Answers, OnlyWholeSuccessfulAnswersAreStored)
@@ -124,6 +126,8 @@ struct ProgressCase {
     std::optional<Behaviour> behaviour;
     std::vector<int> percents;
 };
+
+void PrintTo(const ProgressCase& progress, std::ostream* out) { *out << progress.name; }
 
 class Progress : public Download, public testing::WithParamInterface<ProgressCase> {};
 
