@@ -5,6 +5,7 @@
 //
 //   bench_zip [runs]           (5 runs by default)
 
+#include "bench/Median.h"
 #include "platform/SpecialFolder.h"
 #include "update/install/ZipExtractionClass.h"
 
@@ -85,13 +86,6 @@ struct Extractor {
     std::vector<double> seconds;
     long peakKilobytes = 0;
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Number of files and their bytes, to see that every extractor wrote the same package.
 std::pair<long, long long> Tally(const fs::path& folder)

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "update/startup/DownloadSettings.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
 
-struct DownloadSettings {
-    std::string certificateFile;
-    long connectSeconds = 30;
-    long stallSeconds = 60;
-};
-
-DownloadSettings ReadDownloadSettings(const std::filesystem::path& iniFile);
-
 struct DownloadResult {
+    // A 2xx answer arrived and its body is stored whole in the target.
     bool arrived = false;
+    // Why not, in a few words for the debug list ("HTTP 404", "Timeout", the transfer's own).
     std::string reason;
 };
 
+// One GET of the URL (blanks around it removed) into the target, which is replaced. The body
+// is handed on in pieces of 512 bytes; after each piece pending events are handled and, when
+// the answer announced its size, showProgress gets the share read so far in per cent,
+// rounded half to even. Anything but a 2xx answer stored whole (an error status, a failed
+// transfer or write) leaves the target empty.
 DownloadResult DownloadFile(const std::string& url, const std::filesystem::path& target,
                             const DownloadSettings& settings, const std::function<void(int percent)>& showProgress);
 
+// The connectivity probe: true only when a 2xx answer, asked for past every cache, is stored
+// whole in the target. A failure leaves no target.
 bool FetchUrlToFile(const std::string& url, const std::filesystem::path& target, const DownloadSettings& settings);

@@ -1,0 +1,161 @@
+// Serves a 200 MB file from a small sendfile server on 127.0.0.1 (this program again, in a
+// process of its own) and fetches it with DownloadFile, the progress shown and the events
+// pumped as the updater does, and with curl -s -o, in turns; prints the median times and the
+// ratio to curl.
+//
+//   bench_download [runs]      (7 runs by default)
+
+#include "bench/Median.h"
+#include "platform/EventPump.h"
+#include "platform/SpecialFolder.h"
+#include "update/startup/Download.h"
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long FileBytes = 200LL * 1024 * 1024;
+
+// Answers every connection with the whole file, one connection at a time.
+int Serve(const char* file, const char* portFile)
+{
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 8) != 0
+        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 1;
+    std::ofstream(std::string(portFile) + ".new") << ntohs(address.sin_port);
+    fs::rename(std::string(portFile) + ".new", portFile);
+
+    int content = open(file, O_RDONLY);
+    struct stat status {};
+    fstat(content, &status);
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+        + std::to_string(status.st_size) + "\r\nConnection: close\r\n\r\n";
+    for (;;) {
+        int connection = accept(listener, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        std::string request;
+        char buffer[4096];
+        ssize_t got = 0;
+        while (request.find("\r\n\r\n") == std::string::npos && (got = read(connection, buffer, sizeof buffer)) > 0)
+            request.append(buffer, static_cast<size_t>(got));
+        if (write(connection, head.data(), head.size()) == static_cast<ssize_t>(head.size())) {
+            off_t offset = 0;
+            while (offset < status.st_size && sendfile(connection, content, &offset, status.st_size - offset) > 0) {
+            }
+        }
+        close(connection);
+    }
+}
+
+void WriteContent(const fs::path& file)
+{
+    std::string block(1024 * 1024, '\0');
+    for (size_t at = 0; at < block.size(); ++at)
+        block[at] = static_cast<char>(at * 131 % 251);
+    std::ofstream out(file, std::ios::binary);
+    for (long long written = 0; written < FileBytes; written += static_cast<long long>(block.size()))
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
+
+template <typename Step>
+double Seconds(Step step)
+{
+    auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Whole(const fs::path& file)
+{
+    std::error_code error;
+    return static_cast<long long>(fs::file_size(file, error)) == FileBytes && !error;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--serve")
+        return Serve(argv[2], argv[3]);
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+
+    TempFolder folder;
+    WriteContent(folder / "package.upd");
+    ChildProcess server({ProgramPath().string(), "--serve", (folder / "package.upd").string(),
+                         (folder / "port").string()},
+                        folder / "server.out", folder / "server.err");
+    std::string port;
+    for (int tries = 0; tries < 1000 && port.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port = folder.Read("port");
+    }
+    if (port.empty()) {
+        std::fputs("bench_download: the server did not start\n", stderr);
+        return 1;
+    }
+    std::string url = "http://127.0.0.1:" + port + "/package.upd";
+    std::printf("file: %lld MB from %s; %d runs\n", FileBytes / (1024 * 1024), url.c_str(), runs);
+
+    long long pumps = 0;
+    long long shown = 0;
+    std::string caption;
+    SetEventPump([&pumps] { ++pumps; });
+    auto showProgress = [&](int percent) {
+        caption = "Update Ventaro [ Descarcare " + std::to_string(percent) + "% ]";
+        ++shown;
+    };
+
+    std::vector<double> ours, theirs;
+    fs::path target = folder / "downloaded.upd";
+    for (int run = 0; run < runs; ++run) {
+        DownloadResult result;
+        ours.push_back(Seconds([&] { result = DownloadFile(url, target, {}, showProgress); }));
+        if (!result.arrived || !Whole(target)) {
+            std::fprintf(stderr, "bench_download: DownloadFile failed: %s\n", result.reason.c_str());
+            return 1;
+        }
+        fs::remove(target);
+        std::optional<int> status;
+        theirs.push_back(Seconds([&] {
+            status = RunProgram({"curl", "-s", "-o", target.string(), url}, "/dev/null", folder / "curl.err");
+        }));
+        if (status != 0 || !Whole(target)) {
+            std::fputs("bench_download: curl failed\n", stderr);
+            return 1;
+        }
+        fs::remove(target);
+    }
+    SetEventPump({});
+
+    double curlMedian = Median(theirs);
+    std::printf("%-14s %10s %10s %14s\n", "fetcher", "median s", "MB/s", "ratio to curl");
+    for (const auto& [label, seconds] : {std::pair("DownloadFile", ours), std::pair("curl -s -o", theirs)})
+        std::printf("%-14s %10.3f %10.0f %14.2f\n", label, Median(seconds), FileBytes / 1048576.0 / Median(seconds),
+                    Median(seconds) / curlMedian);
+    std::printf("per DownloadFile: %lld event pumps, %lld progress updates, last \"%s\"\n", pumps / runs,
+                shown / runs, caption.c_str());
+    return 0;
+}

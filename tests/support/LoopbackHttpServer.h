@@ -1,0 +1,71 @@
+#pragma once
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A real HTTP server on 127.0.0.1 at a free port (tests/support/http_server.py, run by
+// python3), started by the constructor and ended with the object; it also ends by itself
+// after 15 minutes. It serves the files added to it and plays a chosen behaviour at chosen
+// paths. Paths in URLs may be percent-encoded. The https server has a certificate for
+// 127.0.0.1 made with openssl for it alone.
+class LoopbackHttpServer {
+public:
+    enum class Scheme { Http, Https };
+
+    // How a path answers instead of with its file, 200 and its length. The path's file, if
+    // it has one, is the body.
+    enum class Behaviour {
+        Status,         // the status given as the argument, with its length
+        CloseDelimited, // no length: the body ends when the server closes the connection
+        Chunked,        // chunked transfer coding, in chunks of uneven sizes
+        Stall,          // the headers, then silence until the client gives up (10 s at most)
+        Drop,           // the length, half the body, then the connection closes
+        Redirect,       // 302 to the argument, a path of this server or any URL
+        Slow,           // the argument's milliseconds of silence, then the body in 300-byte parts 20 ms apart
+    };
+
+    struct Request {
+        std::string line;   // "GET /path HTTP/1.1"
+        std::string target; // "/path", or the whole URL when asked through a proxy
+        std::vector<std::pair<std::string, std::string>> headers;
+
+        // The value of the first header of the name (any case); empty when there is none.
+        std::string Header(std::string_view name) const;
+    };
+
+    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http);
+
+    // False when python3 (or, for https, openssl) could not start it.
+    bool Started() const { return !port_.empty(); }
+
+    // "http://127.0.0.1:PORT", no slash at the end.
+    std::string BaseUrl() const;
+    // The base URL followed by the path ("/x").
+    std::string Url(std::string_view path) const { return BaseUrl() + std::string(path); }
+
+    // The file served at the path; folders are made as needed.
+    void AddFile(const std::string& path, std::string_view bytes) const;
+    void AddBehaviour(const std::string& path, Behaviour behaviour, const std::string& argument = "");
+
+    // Every request received so far, oldest first.
+    std::vector<Request> Requests() const;
+
+    // The https server's certificate, to be trusted as its own authority; empty for http.
+    std::filesystem::path CertificateFile() const;
+
+private:
+    bool MakeCertificate() const;
+
+    Scheme scheme_;
+    TempFolder folder_;
+    std::string routes_;
+    std::string port_;
+    std::unique_ptr<ChildProcess> process_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+// The file a download writes its body into. It is made empty at once, so that a download
+// that fails before its first byte leaves an empty file, and it is emptied again when the
+// download fails later: a half body never stays behind.
+class TargetFile {
+public:
+    explicit TargetFile(std::filesystem::path file);
+
+    // False when the file could not be created.
+    bool Opened() const { return opened_; }
+
+    // False once any write has failed.
+    bool Append(std::string_view bytes);
+
+    // Writes out what is buffered and closes the file; false when any write failed.
+    bool Finish();
+
+    // Leaves the file empty; false when not even that could be done.
+    bool Empty();
+
+    const std::filesystem::path& Path() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    // Pieces are small; the file is written in large blocks all the same.
+    std::vector<char> buffer_;
+    std::ofstream out_;
+    bool opened_ = false;
+};
