@@ -1,0 +1,74 @@
+#include "update/startup/PublicKey.h"
+
+#include "startup/KnownSignatures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+TEST(PublicKey, ReadsTheLineOfAPublicKeyFile)
+{
+    std::string line = KnownKeyLine();
+    ParsedPublicKey parsed = ParsePublicKey(line);
+    ASSERT_TRUE(parsed.key) << parsed.reason;
+    EXPECT_EQ(KeyIdText(parsed.key->keyId), KnownKeyId);
+    EXPECT_EQ(PublicKeyText(*parsed.key) + "\n", line);
+}
+
+TEST(PublicKey, BlanksAroundTheLineAreIgnored)
+{
+    std::string line = KnownKeyLine();
+    ParsedPublicKey plain = ParsePublicKey(line);
+    ParsedPublicKey padded = ParsePublicKey(" \t" + line.substr(0, line.size() - 1) + " \r\n");
+    ASSERT_TRUE(padded.key) << padded.reason;
+    EXPECT_EQ(padded.key, plain.key);
+}
+
+struct Malformed {
+    const char* name;
+    std::string text;
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const Malformed& malformed)
+{
+    return out << malformed.name;
+}
+
+class MalformedKeys : public testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedKeys, AreRefusedWithTheReason)
+{
+    ParsedPublicKey parsed = ParsePublicKey(GetParam().text);
+    EXPECT_FALSE(parsed.key);
+    EXPECT_THAT(parsed.reason, HasSubstr(GetParam().reason));
+}
+
+// Ways the one good line goes wrong, each changing the least.
+std::vector<Malformed> MalformedCases()
+{
+    std::string line = KnownKeyLine().substr(0, 56);
+    auto replaced = [&](std::size_t at, char with) { return line.substr(0, at) + with + line.substr(at + 1); };
+    return {
+        {"Empty", "", "the key is empty"},
+        {"OnlyBlanks", " \t\r\n", "the key is empty"},
+        {"CharacterOutsideBase64", replaced(20, '!'), "the key is not base64"},
+        {"ByteAboveAscii", replaced(20, '\xbf'), "the key is not base64"},
+        {"BlankInside", replaced(20, ' '), "the key is not base64"},
+        {"PaddingWhereNoneBelongs", replaced(55, '='), "the key is not base64"},
+        {"OneCharacterShort", line.substr(0, 55), "the key is 55 characters long, not 56"},
+        {"OneCharacterLong", line + "A", "the key is 57 characters long, not 56"},
+        {"WholePublicKeyFile", "untrusted comment: minisign public key\n" + line + "\n", "characters long"},
+        {"SignatureInsteadOfKey", KnownPreHashedSignature(), "characters long"},
+        // "RUS" is the start of the same bytes under the algorithm name "ED".
+        {"WrongAlgorithm", "RUS" + line.substr(3), "the key is not an Ed25519 key"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedKeys, testing::ValuesIn(MalformedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
