@@ -76,11 +76,18 @@ void UpdaterFixture::WriteSettings(const std::string& updateSource, const std::s
         << "[Update]\r\nAdresaUpdate=" << updateSource << "\r\n" << more << "[Application Name]\r\nAppNameUpdate=Ventaro.exe\r\n";
 }
 
-void UpdaterFixture::WritePackage(const std::filesystem::path& file, const std::map<std::string, std::string>& members)
+void UpdaterFixture::WritePackage(const std::filesystem::path& file, const std::vector<PackageMember>& members)
 {
+    constexpr uint16_t MadeOnUnix = 3 << 8 | 20;
     FixtureArchive archive;
-    for (const auto& [name, content] : members)
-        archive.members.push_back({.name = name, .content = content});
+    for (const PackageMember& member : members) {
+        FixtureMember entry{.name = member.name, .content = member.content};
+        if (member.mode) {
+            entry.versionMadeBy = MadeOnUnix;
+            entry.externalAttributes = (0100000u | *member.mode) << 16;
+        }
+        archive.members.push_back(entry);
+    }
     std::ofstream(file, std::ios::binary) << BuildArchive(archive).bytes;
 }
 

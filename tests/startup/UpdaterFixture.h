@@ -30,8 +30,14 @@ protected:
 
     // "App.ini" naming the source and the point-of-sale program, and more lines if given.
     void WriteSettings(const std::string& source, const std::string& more = "");
-    // A ZIP package of the given members (name and content) in the folder.
-    static void WritePackage(const std::filesystem::path& file, const std::map<std::string, std::string>& members);
+    // A member of a package; one made on a Unix host carries its mode.
+    struct PackageMember {
+        std::string name;
+        std::string content;
+        std::optional<unsigned> mode = std::nullopt;
+    };
+    // A ZIP package of the members, in their order.
+    static void WritePackage(const std::filesystem::path& file, const std::vector<PackageMember>& members);
     // A program carrying a file version.
     static void WriteVersionedProgram(const std::filesystem::path& file, std::array<std::uint16_t, 4> version);
 

@@ -8,6 +8,8 @@
 // the rollback and the update from a local folder. It works on the updater's state and
 // windows, and keeps the run's own state beside them.
 struct Installation {
+    explicit Installation(Updater& updater) : updater(updater) {}
+
     Updater& updater;
     UpdateRunState run;
     // The run finishes one that was killed: its rollback copies are kept.

@@ -5,6 +5,7 @@
 #include "update/install/RunRecording.h"
 
 #include "update/startup/DebugLog.h"
+#include "update/startup/DebugView.h"
 #include "update/startup/FileSize.h"
 #include "update/startup/PackageName.h"
 #include "update/startup/RevisionPass.h"
@@ -80,8 +81,9 @@ bool InstallUpdate(Installation& installation, const std::string& package)
     UpdaterView& view = updater.view;
     fs::path file = updater.InProgramFolder(package);
     DeleteFile(file);
-    if (!FetchSourceFile(updater, CurrentSource(updater.state), package, file)) {
+    if (FetchOutcome fetched = FetchSourceFile(updater, CurrentSource(updater.state), package, file); !fetched) {
         DeleteFile(file);
+        AddLogLine(updater, package + ": " + fetched.reason);
         return false;
     }
     std::string size = FileSize(file);

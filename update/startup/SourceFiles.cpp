@@ -1,6 +1,5 @@
 #include "update/startup/SourceFiles.h"
 
-#include "update/startup/DebugView.h"
 #include "update/startup/Download.h"
 #include "update/startup/PackageName.h"
 
@@ -20,15 +19,14 @@ bool IsWebSource(const std::string& source)
     return lower.find("http://") != std::string::npos || lower.find("https://") != std::string::npos;
 }
 
-bool FetchSourceFile(Updater& updater, const FileSource& source, const std::string& name,
-                     const std::filesystem::path& target)
+FetchOutcome FetchSourceFile(Updater& updater, const FileSource& source, const std::string& name,
+                             const std::filesystem::path& target)
 {
     if (source.isFolder) {
         if (CopyFileOver(std::filesystem::path(source.location) / name, target))
-            return true;
+            return {true, ""};
         DeleteFile(target);
-        AddLogLine(updater, "Eroare copiere - " + name);
-        return false;
+        return {false, "cannot copy " + name + " from " + source.location};
     }
     UpdaterView& view = updater.view;
     auto showProgress = [&view](int percent) {
@@ -37,7 +35,5 @@ bool FetchSourceFile(Updater& updater, const FileSource& source, const std::stri
     };
     DownloadResult result = DownloadFile(source.location + "/" + PercentEncoded(name), target,
                                          updater.state.Download, showProgress);
-    if (!result.arrived)
-        AddLogLine(updater, "Eroare descarcare - " + name + " (" + result.reason + ")");
-    return result.arrived;
+    return {result.arrived, result.reason};
 }

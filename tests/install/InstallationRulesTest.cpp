@@ -1,0 +1,252 @@
+#include "install/InstallFixture.h"
+
+#include "update/install/RollbackStore.h"
+
+#include "platform/BootMoves.h"
+#include "platform/FileOps.h"
+#include "platform/FileVersion.h"
+#include "platform/RegistryStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunOnceValue(const std::string& name)
+{
+    std::optional<RegistryValue> value = ReadRegistry(RegistryRoot::LocalMachine)
+                                             .file.Value(KeyPath(RegistryRoot::LocalMachine,
+                                                                 "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"),
+                                                         name);
+    return value ? value->data : "";
+}
+
+class InstallationRulesTest : public InstallFixture {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(program / "localupdate.dat", std::ios::binary) << "0|0|0|0|0|0\r\n";
+        ShowDebugList();
+    }
+
+    // Installs one update whose package holds the members, answering the questions given.
+    void InstallPackage(const std::vector<PackageMember>& members, std::deque<MessageAnswer> answers = {})
+    {
+        Publish({{"1|d|1-Fixes.upd|x|y", members}});
+        view.answers = std::move(answers);
+        ASSERT_FALSE(Start());
+        ASSERT_TRUE(PressUpdate());
+    }
+
+    std::vector<std::string> InstallationLines() const
+    {
+        std::vector<std::string> lines = DebugLines();
+        std::erase_if(lines, [](const std::string& line) { return line.starts_with("   --> "); });
+        return lines;
+    }
+};
+
+TEST_F(InstallationRulesTest, EachMemberIsLoggedAsItIsPutInPlace)
+{
+    std::ofstream(program / "app.cfg") << "old";
+    std::ofstream(program / "held.txt") << "old held";
+    HoldFileInUse(program / "held.txt", 60 * 1000);
+    std::uint64_t before = clock.Milliseconds();
+    InstallPackage({{"app.cfg", "new"},
+                    {"readme.txt", "read me"},
+                    {"grid.ocx", ComponentBytes(GRID_V1000)},
+                    {"held.txt", "new held"}},
+                   {MessageAnswer::No});
+    ReleaseHeldFiles();
+    EXPECT_EQ(DebugLines(), (std::vector<std::string>{"   --> Update: 1-Fixes.upd", "Overwrite - app.cfg (Verif.: 10 ms)",
+                                                      "Copy - readme.txt", "Copy Dll Win - grid.ocx",
+                                                      "Reg Dll Win - grid.ocx", "Move - held.txt (Verif.: 10.000 ms)"}));
+    EXPECT_EQ(Read(program / "app.cfg"), "new");
+    EXPECT_EQ(Read(program / "readme.txt"), "read me");
+    EXPECT_EQ(GetFileVersionText(system / "grid.ocx"), "1.0.0.0");
+    EXPECT_FALSE(fs::exists(program / "grid.ocx"));
+    // A control goes to the system folder without being loaded first.
+    EXPECT_EQ(Registrations(), 1);
+    // The held file waited ten seconds, then was left for the next boot.
+    EXPECT_GE(clock.Milliseconds() - before, 10000u);
+    EXPECT_EQ(Read(program / "held.txt"), "old held");
+    EXPECT_EQ(Read(program / "held.txt_temp"), "new held");
+    EXPECT_EQ(ReadPendingFileOperations(),
+              (std::vector<PendingFileOperation>{{(program / "held.txt").string(), ""},
+                                                 {(program / "held.txt_temp").string(), (program / "held.txt").string()}}));
+    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "");
+    EXPECT_EQ(view.messages.back().text, "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?");
+    EXPECT_EQ(processes.restarts, 0);
+    for (const char* leftover : {"app.cfg_temp", "readme.txt_temp", "grid.ocx_temp", "1-Fixes.upd"})
+        EXPECT_FALSE(fs::exists(program / leftover)) << leftover;
+}
+
+TEST_F(InstallationRulesTest, HeldComponentsAreRegisteredAtTheNextBoot)
+{
+    CopyComponent(GRID_V1000, system / "grid.ocx");
+    HoldFileInUse(system / "grid.ocx", 60 * 1000);
+    std::ofstream(program / "report.dll") << "old";
+    HoldFileInUse(program / "report.dll", 60 * 1000);
+    WriteSettings(source.string(), "Log=1\r\n");
+    InstallPackage({{"grid.ocx", ComponentBytes(GRID_V1002)}, {"report.dll", ComponentBytes(PLAIN_LIBRARY)}},
+                   {MessageAnswer::Yes});
+    ReleaseHeldFiles();
+    EXPECT_EQ(InstallationLines(), (std::vector<std::string>{"Move Dll - grid.ocx (Verif.: 10.000 ms)",
+                                                             "Reg Dll Win - grid.ocx",
+                                                             "Move - report.dll (Verif.: 10.000 ms)"}));
+    EXPECT_EQ(view.ListLines(Element::List2),
+              (std::vector<std::string>{(system / "grid.ocx").string(), "report.dll"}));
+    EXPECT_EQ(RunOnceValue("OrvexUpdateDll1"), "RegSvr32.exe /s \"" + (system / "grid.ocx").string() + "\"" + '\0');
+    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "RegSvr32.exe /s \"" + (program / "report.dll").string() + "\"" + '\0');
+    std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
+    EXPECT_NE(std::find(pending.begin(), pending.end(),
+                        PendingFileOperation{(program / "grid.ocx_temp").string(), (system / "grid.ocx").string()}),
+              pending.end());
+    EXPECT_NE(std::find(pending.begin(), pending.end(),
+                        PendingFileOperation{(program / "report.dll_temp").string(), (program / "report.dll").string()}),
+              pending.end());
+    EXPECT_EQ(processes.restarts, 1);
+}
+
+struct ComponentCase {
+    const char* name;
+    const char* installed; // nullptr: none in the system folder
+    const char* published;
+    std::string version;   // what the system folder holds afterwards
+    bool replaced;
+};
+
+class ComponentVersions : public InstallationRulesTest, public ::testing::WithParamInterface<ComponentCase> {};
+
+TEST_P(ComponentVersions, OnlyANewerComponentReplacesTheOldAndBothAreRegistered)
+{
+    if (GetParam().installed)
+        CopyComponent(GetParam().installed, system / "grid.ocx");
+    InstallPackage({{"grid.ocx", ComponentBytes(GetParam().published)}});
+    EXPECT_EQ(GetFileVersionText(system / "grid.ocx"), GetParam().version);
+    std::vector<std::string> lines = InstallationLines();
+    if (GetParam().replaced)
+        EXPECT_EQ(lines.front(), "Overwrite Win - grid.ocx (Verif.: 10 ms)");
+    else
+        EXPECT_EQ(lines, (std::vector<std::string>{"Reg Dll Win - grid.ocx"}));
+    EXPECT_FALSE(fs::exists(program / "grid.ocx_temp"));
+    EXPECT_FALSE(fs::exists(program / "grid.ocx"));
+    EXPECT_EQ(Registrations(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Components, ComponentVersions,
+    ::testing::Values(ComponentCase{"Newer", GRID_V1000, GRID_V1002, "1.0.0.2", true},
+                      ComponentCase{"SameVersion", GRID_V1002, GRID_V1002, "1.0.0.2", false},
+                      ComponentCase{"Older", GRID_V1002, GRID_V1000, "1.0.0.2", false},
+                      ComponentCase{"NewWithoutVersion", GRID_V1000, REGISTERING_COMPONENT, "1.0.0.0", false},
+                      ComponentCase{"OldOfVersionZero", GRID_V0, GRID_V1002, "0.0.0.0", false},
+                      ComponentCase{"OldWithoutVersion", REGISTERING_COMPONENT, GRID_V1000, "1.0.0.0", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallationRulesTest, RuntimeLibrariesStayInTheProgramFolderUnloaded)
+{
+    InstallPackage({{"msvcr80.dll", ComponentBytes(REGISTERING_COMPONENT)},
+                    {"sub/msvcp80.dll", ComponentBytes(REGISTERING_COMPONENT)},
+                    {"plain.dll", ComponentBytes(PLAIN_LIBRARY)}});
+    EXPECT_EQ(Registrations(), 0);
+    EXPECT_TRUE(fs::exists(program / "msvcr80.dll"));
+    EXPECT_TRUE(fs::exists(program / "sub/msvcp80.dll"));
+    EXPECT_TRUE(fs::exists(program / "plain.dll"));
+    EXPECT_TRUE(fs::is_empty(system));
+}
+
+TEST_F(InstallationRulesTest, ComponentsUnderFoldersGetTheirFoldersInTheSystemFolder)
+{
+    InstallPackage({{"controls/grid.ocx", ComponentBytes(GRID_V1000)}});
+    EXPECT_EQ(GetFileVersionText(system / "controls/grid.ocx"), "1.0.0.0");
+    EXPECT_EQ(InstallationLines(), (std::vector<std::string>{"Copy Dll Win - controls/grid.ocx",
+                                                             "Reg Dll Win - controls/grid.ocx"}));
+    EXPECT_EQ(view.Text(Element::Label5), "Inregistrez: Controls/Grid.ocx");
+}
+
+TEST_F(InstallationRulesTest, LibraryThatRegistersIsAComponentRegisteredTwice)
+{
+    InstallPackage({{"report.dll", ComponentBytes(REGISTERING_COMPONENT)}});
+    EXPECT_TRUE(fs::exists(system / "report.dll"));
+    EXPECT_FALSE(fs::exists(program / "report.dll"));
+    // Once as it is classified from its temporary place, once in the system folder.
+    EXPECT_EQ(Registrations(), 2);
+}
+
+TEST_F(InstallationRulesTest, ModesComeFromTheEntryElseTheOldFileElseTheDefault)
+{
+    std::ofstream(program / "tool.sh") << "old";
+    fs::permissions(program / "tool.sh", fs::perms(0750));
+    InstallPackage({{"Ventaro.exe", "#!/bin/sh\n", 0755},
+                    {"Update_New.exe", "new updater", 04755},
+                    {"tool.sh", "new tool"},
+                    {"notes.txt", "notes"}});
+    EXPECT_EQ(FilePermissions(program / "Ventaro.exe"), 0755u);
+    EXPECT_EQ(FilePermissions(program / "Update_New.exe"), 0755u);
+    EXPECT_EQ(FilePermissions(program / "tool.sh"), 0750u);
+    EXPECT_EQ(FilePermissions(program / "notes.txt"), 0644u);
+}
+
+TEST_F(InstallationRulesTest, MembersAreNeverWrittenIntoTheRollbackStores)
+{
+    InstallPackage({{"tmpRollBack/tmpRollBackIndex.log", (program / "tmpRollBack/x").string()},
+                    {"tmpRollBack.new/x.txt", "x"},
+                    {"fine.txt", "fine"}});
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
+    EXPECT_FALSE(fs::exists(program / "tmpRollBack.new/x.txt"));
+    EXPECT_EQ(Read(program / "fine.txt"), "fine");
+    // Not a failed update: it is recorded.
+    EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1-Fixes.upd|x|y\r\n");
+}
+
+TEST_F(InstallationRulesTest, TheUpdaterNeverEndsItselfByAMemberName)
+{
+    std::ofstream(program / "UPDATE.EXE") << "old";
+    std::ofstream(program / "tool.exe") << "old";
+    InstallPackage({{"UPDATE.EXE", "new"}, {"tool.exe", "new"}});
+    EXPECT_EQ(std::count(processes.killed.begin(), processes.killed.end(), "tool.exe"), 1);
+    EXPECT_EQ(std::count_if(processes.killed.begin(), processes.killed.end(),
+                            [](const std::string& name) { return EqualsIgnoringCase(name, "update.exe"); }),
+              0);
+}
+
+TEST_F(InstallationRulesTest, PointOfSaleProgramIsRecoveredFromItsSafetyCopy)
+{
+    // Its new file cannot be moved into place: the safety copy is.
+    HoldFileInUse(program / "Ventaro.exe_temp", 60 * 1000);
+    InstallPackage({{"ventaro.EXE", "new till"}});
+    ReleaseHeldFiles();
+    EXPECT_EQ(Read(program / "ventaro.EXE"), "new till");
+    EXPECT_FALSE(fs::exists(program / "ventaro.EXE_temp_exe"));
+}
+
+TEST_F(InstallationRulesTest, PointOfSaleProgramWithoutSafetyCopyRestartsTheUpdater)
+{
+    HoldFileInUse(program / "Ventaro.exe_temp", 60 * 1000);
+    HoldFileInUse(program / "Ventaro.exe_temp_exe", 60 * 1000);
+    Publish({{"1|d|1-Fixes.upd|x|y", {{"Ventaro.exe", "new till"}}}});
+    ASSERT_FALSE(Start());
+    std::optional<ProcessStopped> stopped = PressUpdate();
+    ReleaseHeldFiles();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(view.messages.back(), (MessageBoxText{"Eroare", MessageIcon::Error, MessageButtons::Ok,
+                                                    "Extractarea (Orvex) a esuat!\r\nRepornesc update ..."}));
+    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "update.exe"}));
+    // Nothing of the run is recorded: the same update is offered at the restart.
+    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
+}
+
+TEST_F(InstallationRulesTest, HeldPointOfSaleProgramIsLeftForTheBootWithoutRecovery)
+{
+    std::ofstream(program / "Ventaro.exe") << "old till";
+    HoldFileInUse(program / "Ventaro.exe", 60 * 1000);
+    InstallPackage({{"Ventaro.exe", "new till"}}, {MessageAnswer::No});
+    ReleaseHeldFiles();
+    EXPECT_EQ(Read(program / "Ventaro.exe"), "old till");
+    EXPECT_EQ(Read(program / "Ventaro.exe_temp"), "new till");
+    EXPECT_FALSE(fs::exists(program / "Ventaro.exe_temp_exe"));
+    EXPECT_TRUE(std::none_of(view.messages.begin(), view.messages.end(),
+                             [](const MessageBoxText& message) { return message.title == "Eroare"; }));
+}
+
+} // namespace
