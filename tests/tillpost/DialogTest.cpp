@@ -5,7 +5,6 @@
 
 #include "platform/Profile.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -316,14 +315,3 @@ INSTANTIATE_TEST_SUITE_P(Transports, FailingTestRuns, testing::Values(SimulatorT
                          });
 
 } // namespace
-
-// The windows need their application for the whole run, and it must end before exit.
-int main(int argc, char** argv)
-{
-    // Listing the tests at build time happens without the test presets' environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
