@@ -39,8 +39,7 @@ void Prepare(Installation& installation)
     updater.processes.KillProcess(updater.state.PosAppName);
     view.SelectListEntry(Element::lstUpdate, -1);
     view.SetText(Element::lblStep, "Total 0 din " + std::to_string(view.ListCount(Element::lstUpdate)));
-    installation.run.DeferredAppFiles.clear();
-    installation.run.DeferredSystemFiles.clear();
+    installation.run = {};
     if (updater.state.SettingsPanelMode) {
         view.SetVisible(Element::cntSettings, false);
         view.SetText(Element::Label1, "Nr. Update:");
