@@ -1,0 +1,235 @@
+#include "install/InstallFixture.h"
+
+#include "update/install/RollbackRun.h"
+#include "update/install/RollbackStore.h"
+
+#include "platform/BootMoves.h"
+#include "platform/FileOps.h"
+#include "platform/RegistryStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunOnceValue(const std::string& name)
+{
+    std::optional<RegistryValue> value = ReadRegistry(RegistryRoot::LocalMachine)
+                                             .file.Value(KeyPath(RegistryRoot::LocalMachine,
+                                                                 "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"),
+                                                         name);
+    return value ? value->data : "";
+}
+
+const std::string RollbackTitle = "Revenire la versiunea anterioara";
+
+class RollbackTest : public InstallFixture {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(program / "localupdate.dat", std::ios::binary) << "0|0|0|0|0|0\r\n";
+        std::ofstream(program / "Ventaro.exe") << "till 1";
+        std::ofstream(program / "a.txt") << "a1";
+    }
+
+    // Installs the update numbered by the list's count, whose files replace the old ones.
+    void InstallNewest(const std::string& package, int records, const std::vector<PackageMember>& members)
+    {
+        std::vector<Published> updates;
+        for (int i = 1; i < records; ++i)
+            updates.push_back({std::to_string(i) + "|d|Sters|x|y", {}});
+        updates.push_back({std::to_string(records) + "|d|" + package + "|x|y", members});
+        Publish(updates);
+        view = RecordingView();
+        ASSERT_FALSE(Start());
+        ASSERT_TRUE(PressUpdate());
+    }
+
+    std::vector<std::string> IndexLines(const fs::path& root) const
+    {
+        std::vector<std::string> lines;
+        std::string index = Read(RollbackIndexFile(root));
+        for (size_t at; (at = index.find("\r\n")) != std::string::npos; index.erase(0, at + 2))
+            lines.push_back(index.substr(0, at));
+        return lines;
+    }
+
+    std::optional<ProcessStopped> RollBack(std::deque<MessageAnswer> answers)
+    {
+        view = RecordingView();
+        processes.killed.clear();
+        processes.started.clear();
+        view.answers = std::move(answers);
+        return Start("-rollback");
+    }
+};
+
+struct CopyCase {
+    const char* name;
+    std::string package;
+    int records;
+    bool copies;
+};
+
+class RollbackCopies : public RollbackTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(RollbackCopies, AreKeptOnlyForTheNewestPublishedUpdate)
+{
+    fs::create_directories(program / "sub");
+    std::ofstream(program / "sub/b.txt") << "b1";
+    InstallNewest(GetParam().package, GetParam().records, {{"a.txt", "a2"}, {"sub/b.txt", "b2"}, {"new.txt", "n2"}});
+    EXPECT_EQ(Read(program / "a.txt"), "a2");
+    if (GetParam().copies) {
+        EXPECT_EQ(IndexLines(program), (std::vector<std::string>{(program / "tmpRollBack/a.txt").string(),
+                                                                 (program / "tmpRollBack/sub/b.txt").string()}));
+        EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a1");
+        EXPECT_EQ(Read(program / "tmpRollBack/sub/b.txt"), "b1");
+    } else {
+        EXPECT_FALSE(fs::exists(RollbackStoreFolder(program)));
+    }
+    EXPECT_FALSE(fs::exists(program / "tmpRollBack.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, RollbackCopies,
+                         ::testing::Values(CopyCase{"NumberIsTheListsCount", "12-Fixes.upd", 12, true},
+                                           CopyCase{"OlderThanTheListsCount", "12-Fixes.upd", 14, false},
+                                           CopyCase{"NoLeadingNumber", "Update-12.upd", 12, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RollbackTest, TwoRunsInARowKeepOnlyTheSecondRunsStore)
+{
+    fs::create_directories(program / "sub");
+    std::ofstream(program / "sub/b.txt") << "b1";
+    InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}, {"sub/b.txt", "b2"}});
+    InstallNewest("2-Second.upd", 2, {{"a.txt", "a3"}});
+    EXPECT_EQ(IndexLines(program), (std::vector<std::string>{(program / "tmpRollBack/a.txt").string()}));
+    EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a2");
+    EXPECT_FALSE(fs::exists(program / "tmpRollBack/sub/b.txt"));
+}
+
+TEST_F(RollbackTest, PutsTheFilesBackTrimsTheListsAndStartsTheTill)
+{
+    fs::create_directories(program / "sub");
+    std::ofstream(program / "sub/b.txt") << "b1";
+    InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}, {"sub/b.txt", "b2"}, {"Ventaro.exe", "till 2"}});
+    std::string history = Read(program / "localupdate.log");
+    ASSERT_FALSE(history.empty());
+    std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::Yes});
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(stopped->killedByName);
+    EXPECT_EQ(view.messages,
+              (std::vector<MessageBoxText>{
+                  {RollbackTitle, MessageIcon::Question, MessageButtons::YesNo, "Atentie Ventaro se inchide !\r\nContinuati?"},
+                  {RollbackTitle, MessageIcon::Information, MessageButtons::Ok, "Revenirea la versiunea anterioara finalizata!"}}));
+    EXPECT_EQ(Read(program / "a.txt"), "a1");
+    EXPECT_EQ(Read(program / "sub/b.txt"), "b1");
+    EXPECT_EQ(Read(program / "Ventaro.exe"), "till 1");
+    EXPECT_EQ(Read(program / "localupdate.dat"), "");
+    EXPECT_EQ(Read(program / "localupdate.log"), "");
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
+    EXPECT_TRUE(fs::exists(program / "tmpRollBack/a.txt"));
+    EXPECT_EQ(processes.killed, (std::vector<std::string>{"Ventaro.exe", "update.exe"}));
+    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "Ventaro.exe"}));
+
+    // The index is gone: a second rollback is impossible.
+    stopped = RollBack({MessageAnswer::Yes});
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(view.messages, (std::vector<MessageBoxText>{{"Eroare", MessageIcon::Error, MessageButtons::Ok,
+                                                            "Nu se poate face revenire la versiunea anterioara !"}}));
+}
+
+TEST_F(RollbackTest, RefusedRollbackChangesNothing)
+{
+    InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}});
+    std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::No});
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(stopped->killedByName);
+    EXPECT_EQ(Read(program / "a.txt"), "a2");
+    EXPECT_TRUE(fs::exists(RollbackIndexFile(program)));
+}
+
+TEST_F(RollbackTest, ListOfThirteenBytesKeepsBothFiles)
+{
+    fs::create_directories(RollbackStoreFolder(program));
+    std::ofstream(program / "tmpRollBack/a.txt") << "a0";
+    std::ofstream(RollbackIndexFile(program)) << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a.txt|01.01.2020  10:00:00|1 KB\r\n";
+    ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
+    EXPECT_EQ(Read(program / "a.txt"), "a0");
+    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
+    EXPECT_EQ(Read(program / "localupdate.log"), "1|a.txt|01.01.2020  10:00:00|1 KB\r\n");
+
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1.upd\r\n2|d|2.upd\r\n";
+    std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|x|1 KB\r\n2|b|x|1 KB\r\n";
+    std::ofstream(RollbackIndexFile(program)) << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1.upd\r\n");
+    EXPECT_EQ(Read(program / "localupdate.log"), "1|a|x|1 KB\r\n");
+}
+
+TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
+{
+    fs::create_directories(RollbackStoreFolder(program) / "Sub");
+    fs::create_directories(program / "Sub");
+    fs::create_directories(RollbackStoreFolder(system));
+    std::ofstream(program / "tmpRollBack/Sub/a.dll") << "old a";
+    std::ofstream(program / "tmpRollBack/c.txt") << "old c";
+    std::ofstream(system / "tmpRollBack/grid.ocx") << "old grid";
+    std::ofstream(program / "Sub/a.dll") << "new a";
+    std::ofstream(system / "grid.ocx") << "new grid";
+    std::ofstream(RollbackIndexFile(program))
+        << (program / "tmpRollBack/Sub/a.dll").string() << "\r\n" << (program / "tmpRollBack/c.txt").string() << "\r\n";
+    std::ofstream(RollbackIndexFile(system)) << (system / "tmpRollBack/grid.ocx").string() << "\r\n";
+    HoldFileInUse(program / "Sub/a.dll", 60 * 1000);
+    HoldFileInUse(system / "grid.ocx", 60 * 1000);
+    std::uint64_t before = clock.Milliseconds();
+    std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::Yes, MessageAnswer::Yes});
+    ReleaseHeldFiles();
+    ASSERT_TRUE(stopped);
+    EXPECT_GE(clock.Milliseconds() - before, 2 * 4000u);
+    EXPECT_EQ(Read(program / "c.txt"), "old c");
+    EXPECT_EQ(Read(program / "Sub/a.dll"), "new a");
+    // One count for the whole rollback: the system folder's file does not take the first name again.
+    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "RegSvr32.exe /s \"" + (program / "Sub/a.dll").string() + "\"" + '\0');
+    EXPECT_EQ(RunOnceValue("VentaroUpdate2"), "RegSvr32.exe /s \"" + (system / "grid.ocx").string() + "\"" + '\0');
+    std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
+    EXPECT_NE(std::find(pending.begin(), pending.end(),
+                        PendingFileOperation{(program / "tmpRollBack/Sub/a.dll").string(), (program / "Sub/a.dll").string()}),
+              pending.end());
+    EXPECT_EQ(view.messages.back(),
+              (MessageBoxText{RollbackTitle, MessageIcon::Question, MessageButtons::YesNo,
+                              "Pentru a finaliza revenirea la versiunea anterioara este necesara restartarea sistemului "
+                              "!\r\nRestartati?"}));
+    EXPECT_EQ(processes.restarts, 1);
+    EXPECT_TRUE(processes.started.empty());
+}
+
+TEST_F(RollbackTest, IndexLinesOutsideTheStoreOrWithoutACopyArePassedOver)
+{
+    fs::create_directories(RollbackStoreFolder(program));
+    std::ofstream(program / "tmpRollBack/a.txt") << "old a";
+    std::ofstream(program / "b.txt") << "kept b";
+    std::ofstream(root / "victim.txt") << "victim";
+    std::ofstream(RollbackIndexFile(program))
+        << (program / "tmpRollBack/../../victim.txt").string() << "\r\n"
+        << (root / "victim.txt").string() << "\r\n"
+        << (program / "tmpRollBack/b.txt").string() << "\r\n"
+        << "  " << (program / "tmpRollBack/a.txt").string() << ",junk\r\n"
+        << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
+    EXPECT_EQ(Read(root / "victim.txt"), "victim");
+    // No copy: the file stays as it is.
+    EXPECT_EQ(Read(program / "b.txt"), "kept b");
+    EXPECT_EQ(Read(program / "a.txt"), "old a");
+}
+
+TEST_F(RollbackTest, ARunWithCopiesInOneStoreRetiresTheOtherStoresIndex)
+{
+    fs::create_directories(RollbackStoreFolder(system));
+    std::ofstream(system / "tmpRollBack/grid.ocx") << "older run";
+    std::ofstream(RollbackIndexFile(system)) << (system / "tmpRollBack/grid.ocx").string() << "\r\n";
+    InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}});
+    EXPECT_TRUE(fs::exists(RollbackIndexFile(program)));
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(system)));
+}
+
+} // namespace
