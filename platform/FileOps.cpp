@@ -1,6 +1,7 @@
 #include "platform/FileOps.h"
 
 #include "platform/Clock.h"
+#include "platform/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,8 +80,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     if (source < 0)
         return false;
     struct stat status {};
-    std::filesystem::path folder = to.parent_path().empty() ? "." : to.parent_path();
-    std::string temporary = (folder / ("." + to.filename().string() + ".XXXXXX")).string();
+    std::string temporary = TemporaryPatternFor(to);
     int target = fstat(source, &status) == 0 && S_ISREG(status.st_mode) ? mkostemp(temporary.data(), O_CLOEXEC) : -1;
     if (target < 0) {
         close(source);

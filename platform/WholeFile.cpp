@@ -11,6 +11,16 @@
 
 namespace {
 
+// ".name.vtmp-" and six random characters: no file of anyone else's is named so.
+constexpr std::string_view LeftoverMark = ".vtmp-";
+constexpr size_t RandomPart = 6;
+
+bool IsLeftover(const std::string& name)
+{
+    return name.size() > 1 + LeftoverMark.size() + RandomPart && name.front() == '.'
+        && name.compare(name.size() - RandomPart - LeftoverMark.size(), LeftoverMark.size(), LeftoverMark) == 0;
+}
+
 bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -67,7 +77,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     std::filesystem::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string pattern = TemporaryPatternFor(file);
     int fd = mkstemp(pattern.data());
     if (fd < 0)
         return false;
@@ -85,4 +95,21 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     }
     unlink(pattern.c_str());
     return false;
+}
+
+std::string TemporaryPatternFor(const std::filesystem::path& target)
+{
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    return (folder / ("." + target.filename().string() + std::string(LeftoverMark) + std::string(RandomPart, 'X'))).string();
+}
+
+void RemoveReplacementLeftovers(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entries(folder, error), end;
+    for (; !error && entries != end; entries.increment(error)) {
+        if (entries->is_regular_file(error) && !entries->is_symlink(error) && IsLeftover(entries->path().filename().string()))
+            std::filesystem::remove(entries->path(), error);
+        error.clear();
+    }
 }

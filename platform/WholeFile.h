@@ -20,3 +20,11 @@ std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::
 // so a crash leaves either the old file or the new one, never half of one. An existing
 // target keeps its permission bits. False when the file could not be written.
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// The name pattern (for mkstemp) of the temporary file beside the target through which the
+// target is replaced whole.
+std::string TemporaryPatternFor(const std::filesystem::path& target);
+
+// Deletes, in the folder and below it, the temporary files of replacements that were cut off
+// before they were renamed into place. Symbolic links are not followed.
+void RemoveReplacementLeftovers(const std::filesystem::path& folder);

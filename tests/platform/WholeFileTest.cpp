@@ -57,4 +57,24 @@ TEST(WholeFile, ANewFileIsWrittenOnlyUnderAFreeName)
     EXPECT_EQ(WriteNewFile(folder / "missing" / "file", "x"), std::strerror(ENOENT));
 }
 
+TEST(WholeFile, LeftoversOfCutOffReplacementsAreFoundAndRemoved)
+{
+    TempFolder folder;
+    std::string pattern = TemporaryPatternFor(folder / "sub" / "list.dat");
+    EXPECT_EQ(fs::path(pattern).parent_path(), folder / "sub");
+    std::string leftover = fs::path(pattern).filename().string();
+    leftover.replace(leftover.size() - 6, 6, "a8Zk2Q");
+    folder.Write(fs::path("sub") / leftover, "half");
+    folder.Write(".deep/.x.vtmp-000000", "half");
+    for (const char* kept : {".bashrc.backup", "list.dat.vtmp-a8Zk2Q", ".vtmp-a8Zk2Q", ".x.vtmp-toolong7"})
+        folder.Write(kept, "kept");
+    fs::create_symlink(folder / "sub", folder / ".l.vtmp-linked");
+    RemoveReplacementLeftovers(folder.Path());
+    EXPECT_FALSE(fs::exists(folder / "sub" / leftover));
+    EXPECT_FALSE(fs::exists(folder / ".deep/.x.vtmp-000000"));
+    for (const char* kept : {".bashrc.backup", "list.dat.vtmp-a8Zk2Q", ".vtmp-a8Zk2Q", ".x.vtmp-toolong7"})
+        EXPECT_TRUE(fs::exists(folder / kept)) << kept;
+    EXPECT_TRUE(fs::is_symlink(folder / ".l.vtmp-linked"));
+}
+
 } // namespace

@@ -76,7 +76,7 @@ void UpdaterFixture::WriteSettings(const std::string& updateSource, const std::s
         << "[Update]\r\nAdresaUpdate=" << updateSource << "\r\n" << more << "[Application Name]\r\nAppNameUpdate=Ventaro.exe\r\n";
 }
 
-void UpdaterFixture::WritePackage(const std::filesystem::path& file, const std::vector<PackageMember>& members)
+void WritePackage(const std::filesystem::path& file, const std::vector<PackageMember>& members)
 {
     constexpr uint16_t MadeOnUnix = 3 << 8 | 20;
     FixtureArchive archive;

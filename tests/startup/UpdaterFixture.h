@@ -17,6 +17,16 @@
 #include <string>
 #include <vector>
 
+// A member of a package; one made on a Unix host carries its mode.
+struct PackageMember {
+    std::string name;
+    std::string content;
+    std::optional<unsigned> mode = std::nullopt;
+};
+
+// A ZIP package of the members, in their order.
+void WritePackage(const std::filesystem::path& file, const std::vector<PackageMember>& members);
+
 // An updater in a temporary program folder, with a folder source beside it, a system folder
 // and a registry store of its own, a test clock, a recording view and processes that are not
 // real. Packages are extracted by the real reader with a step that moves each member into
@@ -30,14 +40,6 @@ protected:
 
     // "App.ini" naming the source and the point-of-sale program, and more lines if given.
     void WriteSettings(const std::string& source, const std::string& more = "");
-    // A member of a package; one made on a Unix host carries its mode.
-    struct PackageMember {
-        std::string name;
-        std::string content;
-        std::optional<unsigned> mode = std::nullopt;
-    };
-    // A ZIP package of the members, in their order.
-    static void WritePackage(const std::filesystem::path& file, const std::vector<PackageMember>& members);
     // A program carrying a file version.
     static void WriteVersionedProgram(const std::filesystem::path& file, std::array<std::uint16_t, 4> version);
 

@@ -82,8 +82,10 @@ bool KeepsRollbackCopies(const Installation& installation)
         && LeadingNumber(package.substr(0, package.find('-'))) == installation.updater.state.ServerList.count;
 }
 
-void PlaceNewFile(Member& member, const fs::path& target, const std::string& logLine)
+void PlaceNewFile(Member& member, const fs::path& root, const fs::path& target, const std::string& logLine)
 {
+    if (KeepsRollbackCopies(member.installation))
+        NoteAddedFile(root, member.name);
     ResetAttributes(target);
     GivePermissions(member, target);
     if (!MoveFileOver(member.temporary, target) && !MoveFileOver(member.temporary, target)) {
@@ -101,8 +103,10 @@ bool ReplaceFile(Member& member, const fs::path& target, Column column)
     ResetAttributes(target);
     if (!EqualsIgnoringCase(FileNameOf(member.name), "update.exe"))
         updater.processes.KillProcess(member.name);
-    if (KeepsRollbackCopies(member.installation))
-        BackupForRollback(column.root, member.name, column.rollbackIndex, member.installation.finishingEarlierRun);
+    // A file the killed run added had no old version to keep.
+    bool addedByKilledRun = member.installation.finishingEarlierRun && WasAddedInRun(column.root, member.name);
+    if (KeepsRollbackCopies(member.installation) && !addedByKilledRun)
+        BackupForRollback(column.root, member.name, column.rollbackIndex);
     GivePermissions(member, target);
     for (int attempt = 1; attempt <= ReplaceAttempts; ++attempt) {
         if (MoveFileOver(member.temporary, target)) {
@@ -126,7 +130,7 @@ void InstallInProgramFolder(Member& member)
     if (FileExists(target))
         ReplaceFile(member, target, ProgramColumn(member));
     else
-        PlaceNewFile(member, target, "Copy - " + member.name);
+        PlaceNewFile(member, member.folder, target, "Copy - " + member.name);
 }
 
 void InstallInSystemFolder(Member& member)
@@ -136,13 +140,16 @@ void InstallInSystemFolder(Member& member)
     std::error_code ignored;
     fs::create_directories(target.parent_path(), ignored);
     if (!FileExists(target)) {
-        PlaceNewFile(member, target, "Copy Dll Win - " + member.name);
+        PlaceNewFile(member, updater.state.SystemFolder, target, "Copy Dll Win - " + member.name);
     } else {
         std::optional<std::uint64_t> newVersion = FileVersionNumber(member.temporary);
         std::optional<std::uint64_t> oldVersion = FileVersionNumber(target);
         // A component of version 0.0.0.0 is never replaced; one without a version always is.
         bool newer = newVersion && oldVersion != 0 && (!oldVersion || *oldVersion < *newVersion);
-        if (!newer || ReplaceFile(member, target, SystemColumn(member)))
+        // A killed run that this one finishes may have replaced it already, keeping the copy.
+        bool replacedByKilledRun = member.installation.finishingEarlierRun && KeepsRollbackCopies(member.installation)
+            && HasGatheredCopy(updater.state.SystemFolder, member.name);
+        if (!(newer || replacedByKilledRun) || ReplaceFile(member, target, SystemColumn(member)))
             DeleteFile(member.temporary);
     }
     AddLogLine(updater, "Reg Dll Win - " + member.name);

@@ -13,6 +13,11 @@ fs::path StagingFolder(const fs::path& root)
     return root / "tmpRollBack.new";
 }
 
+fs::path AddedFolder(const fs::path& root)
+{
+    return root / "tmpRollBack.added";
+}
+
 bool ListsPath(const std::string& indexText, const std::string& path)
 {
     for (const TextLine& line : SplitLines(indexText))
@@ -33,11 +38,18 @@ fs::path RollbackIndexFile(const fs::path& root)
     return RollbackStoreFolder(root) / "tmpRollBackIndex.log";
 }
 
-void BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText, bool finishingEarlierRun)
+void StartGatheringCopies(const fs::path& root)
+{
+    if (root.empty())
+        return;
+    std::error_code ignored;
+    fs::remove_all(StagingFolder(root), ignored);
+    fs::remove_all(AddedFolder(root), ignored);
+}
+
+void BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText)
 {
     std::error_code ignored;
-    if (indexText.empty() && !finishingEarlierRun)
-        fs::remove_all(StagingFolder(root), ignored);
     fs::path copy = StagingFolder(root) / name;
     fs::create_directories(copy.parent_path(), ignored);
     if (!FileExists(copy))
@@ -47,10 +59,31 @@ void BackupForRollback(const fs::path& root, const std::string& name, std::strin
         indexText += (indexText.empty() ? "" : "\r\n") + listed;
 }
 
+bool HasGatheredCopy(const fs::path& root, const std::string& name)
+{
+    return FileExists(StagingFolder(root) / name);
+}
+
+void NoteAddedFile(const fs::path& root, const std::string& name)
+{
+    fs::path note = AddedFolder(root) / name;
+    std::error_code ignored;
+    fs::create_directories(note.parent_path(), ignored);
+    ReplaceFileAtomically(note, "");
+}
+
+bool WasAddedInRun(const fs::path& root, const std::string& name)
+{
+    return FileExists(AddedFolder(root) / name);
+}
+
 bool CommitRollbackStore(const fs::path& root, const std::string& indexText)
 {
+    if (root.empty())
+        return true;
     fs::path staging = StagingFolder(root);
     std::error_code error;
+    fs::remove_all(AddedFolder(root), error);
     if (indexText.empty()) {
         // Copies of an abandoned run are of no use to anyone.
         fs::remove_all(staging, error);
@@ -68,5 +101,6 @@ bool CommitRollbackStore(const fs::path& root, const std::string& indexText)
 bool IsInRollbackStore(const std::string& name)
 {
     std::string first = name.substr(0, name.find('/'));
-    return EqualsIgnoringCase(first, "tmpRollBack") || EqualsIgnoringCase(first, "tmpRollBack.new");
+    return EqualsIgnoringCase(first, "tmpRollBack") || EqualsIgnoringCase(first, "tmpRollBack.new")
+        || EqualsIgnoringCase(first, "tmpRollBack.added");
 }

@@ -6,18 +6,28 @@
 // The copies of the files an update run replaced, kept under each root folder (the program
 // folder and the system folder) as R/tmpRollBack, mirroring the tree below R, with the index
 // R/tmpRollBack/tmpRollBackIndex.log of their full paths, one per line. A run gathers its
-// copies in R/tmpRollBack.new and swaps them in when it records, so that a run killed half way
-// neither loses the copies of the run before it nor, when it is finished by the next start,
-// copies the files it had already replaced.
+// copies in R/tmpRollBack.new, and notes the files it added in R/tmpRollBack.added, and swaps
+// the copies in when it records: so a run killed half way loses nothing of the store before
+// it, and the run that finishes it next time neither copies the files it had replaced already
+// nor takes the files it had added for old ones.
 
 std::filesystem::path RollbackStoreFolder(const std::filesystem::path& root);
 std::filesystem::path RollbackIndexFile(const std::filesystem::path& root);
 
-// Keeps a copy of root/name before it is replaced, and adds the copy's path (as it will stand
-// in the store) to the index text. The first copy of a run clears what an earlier run left
-// unrecorded, unless this run finishes that one: a path copied by it keeps that first copy.
-void BackupForRollback(const std::filesystem::path& root, const std::string& name, std::string& indexText,
-                       bool finishingEarlierRun);
+// A run that does not finish a killed one starts with nothing gathered.
+void StartGatheringCopies(const std::filesystem::path& root);
+
+// Keeps a copy of root/name before it is replaced, unless one was gathered already (the first
+// copy is the old file), and adds the copy's path (as it will stand in the store) to the
+// index text.
+void BackupForRollback(const std::filesystem::path& root, const std::string& name, std::string& indexText);
+
+// True when this run, or the killed run it finishes, has gathered a copy of root/name.
+bool HasGatheredCopy(const std::filesystem::path& root, const std::string& name);
+
+// Notes, before it is put in place, that root/name is new; and tells whether it was.
+void NoteAddedFile(const std::filesystem::path& root, const std::string& name);
+bool WasAddedInRun(const std::filesystem::path& root, const std::string& name);
 
 // Makes the gathered copies and their index the store; without copies the store stays as it
 // was. Nothing to do when it was done already; false when the store could not be written.

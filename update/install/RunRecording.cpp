@@ -101,5 +101,9 @@ bool RecordRun(Updater& updater, const RunJournal& journal, const std::function<
     // A rollback puts back the files of the newest run only.
     if (journal.appRollbackIndex.empty() != journal.systemRollbackIndex.empty())
         DeleteFile(RollbackIndexFile(journal.appRollbackIndex.empty() ? updater.programFolder : fs::path(system)));
+    // What a killed run was writing when it was stopped.
+    RemoveReplacementLeftovers(updater.programFolder);
+    if (!system.empty())
+        RemoveReplacementLeftovers(system);
     return restart;
 }

@@ -2,6 +2,7 @@
 
 #include "update/install/HistoryFile.h"
 #include "update/install/PackageExtraction.h"
+#include "update/install/RollbackStore.h"
 #include "update/install/RunRecording.h"
 
 #include "update/startup/DebugLog.h"
@@ -109,6 +110,10 @@ void UpdateRun(Installation& installation)
     fs::path journalFile = RunJournalFile(updater.programFolder);
     std::optional<RunJournal> killed = ReadRunJournal(journalFile);
     installation.finishingEarlierRun = killed && killed->stage == RunJournal::Stage::Installing;
+    if (!installation.finishingEarlierRun) {
+        StartGatheringCopies(updater.programFolder);
+        StartGatheringCopies(state.SystemFolder);
+    }
     RunJournal journal = InstallingJournal(updater);
     WriteRunJournal(journalFile, journal);
     run.running = true;

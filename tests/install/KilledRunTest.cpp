@@ -1,0 +1,158 @@
+#include "startup/UpdaterFixture.h"
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include "platform/FileOps.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A till's folders before an update run of three updates: the program folder with the
+// old files, the system folder with an old component, the source with the packages, and a
+// registry store of its own.
+class Workstation {
+public:
+    Workstation()
+    {
+        for (const char* folder : {"program/sub", "system", "source", "registry"})
+            fs::create_directories(root / folder);
+        Write("program/a.txt", "a1");
+        Write("program/sub/b.txt", "b1");
+        Write("program/Ventaro.exe", "till 1");
+        Write("program/localupdate.dat", "0|0|0|0|0|0\r\n");
+        Write("program/localupdate.log", "0|old.txt|01.01.2020  10:00:00|1 KB\r\n");
+        Write("program/App.ini", "[Update]\r\nAdresaUpdate=" + (root / "source").string() +
+                                     "\r\n[Application Name]\r\nAppNameUpdate=Ventaro.exe\r\n");
+        fs::copy_file(GRID_V1000, root / "system/grid.ocx");
+        WritePackage(root / "source/1-First.upd", {{"a.txt", "a2"}, {"c.txt", "c2"}});
+        WritePackage(root / "source/2-Second.upd",
+                                     {{"sub/b.txt", "b2"}, {"Ventaro.exe", "till 2", 0755}});
+        WritePackage(root / "source/3-Third.upd",
+                                     {{"a.txt", "a3"}, {"sub/b.txt", "b3"}, {"grid.ocx", Bytes(GRID_V1002)}, {"d.txt", "d3"}});
+        Write("source/index.dat", "1|d|1-First.upd|x|y\r\n2|d|2-Second.upd|x|y\r\n3|d|3-Third.upd|x|y\r\n");
+    }
+
+    // Runs the updater once in these folders; nothing when it was killed.
+    std::optional<int> Start(const std::vector<std::string>& variables = {})
+    {
+        std::vector<std::string> environment = {"VENTARO_SYSTEM_DIR=" + (root / "system").string(),
+                                                "VENTARO_REGISTRY_DIR=" + (root / "registry").string()};
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        ChildProcess child({UPDATE_RUN_CHILD, (root / "program").string()}, root / "out.txt", root / "errors.txt",
+                           environment);
+        return child.Wait(std::chrono::seconds(60));
+    }
+
+    std::optional<int> StartAndKill(const std::string& variable)
+    {
+        std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        return Start({"LD_PRELOAD=" KILL_AT_RENAME, "ASAN_OPTIONS=" + sanitizer + ":verify_asan_link_order=0", variable});
+    }
+
+    // Every file of the till's folders with its permission bits and its bytes, this till's
+    // folder named ROOT in them, and large files by their hash.
+    std::map<std::string, std::string> Snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (const char* folder : {"program", "system", "registry"}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+                if (!entry.is_regular_file())
+                    continue;
+                std::string bytes = Read(entry.path());
+                for (size_t at; (at = bytes.find(root.Path().string())) != std::string::npos;)
+                    bytes.replace(at, root.Path().string().size(), "ROOT");
+                if (bytes.size() > 200)
+                    bytes = "hash " + std::to_string(std::hash<std::string>{}(bytes));
+                files[fs::relative(entry.path(), root.Path()).string()] =
+                    std::to_string(*FilePermissions(entry.path())) + ":" + bytes;
+            }
+        }
+        return files;
+    }
+
+    static std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    TempFolder root;
+
+private:
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(root / name, std::ios::binary) << bytes;
+    }
+
+    static std::string Bytes(const char* file) { return Read(file); }
+};
+
+// Each moment is one kill; the start after it must finish the job.
+void ExpectEveryKillFinished(const std::string& killVariable, long moments, long step,
+                             const std::map<std::string, std::string>& clean)
+{
+    for (long moment = 1; moment <= moments; moment += step) {
+        Workstation till;
+        EXPECT_EQ(till.StartAndKill(killVariable + "=" + std::to_string(moment)), std::nullopt)
+            << killVariable << " " << moment << " was not reached";
+        ASSERT_EQ(till.Start(), std::optional<int>(0)) << killVariable << " " << moment;
+        std::map<std::string, std::string> after = till.Snapshot();
+        if (after != clean && std::getenv("KEEP_KILLED")) {
+            fs::copy(till.root.Path(), std::getenv("KEEP_KILLED"), fs::copy_options::recursive);
+        }
+        EXPECT_EQ(after, clean) << "killed at " << killVariable << " " << moment;
+        if (after != clean)
+            return;
+    }
+}
+
+class KilledRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Workstation reference;
+        ASSERT_EQ(reference.Start(), std::optional<int>(0)) << Workstation::Read(reference.root / "errors.txt");
+        clean = reference.Snapshot();
+    }
+
+    std::map<std::string, std::string> clean;
+};
+
+TEST_F(KilledRunTest, ACleanRunInstallsTheThreeUpdates)
+{
+    EXPECT_EQ(clean.at("program/a.txt"), "420:a3");
+    EXPECT_EQ(clean.at("program/Ventaro.exe"), "493:till 2");
+    EXPECT_EQ(clean.at("program/tmpRollBack/a.txt"), "420:a2");
+    EXPECT_EQ(clean.at("program/localupdate.dat").substr(4), "1|d|1-First.upd|x|y\r\n2|d|2-Second.upd|x|y\r\n3|d|3-Third.upd|x|y\r\n");
+    EXPECT_EQ(clean.count("program/updaterun.journal"), 0u);
+    EXPECT_TRUE(clean.contains("system/tmpRollBack/grid.ocx"));
+}
+
+TEST_F(KilledRunTest, KilledJustBeforeAnyRenameTheNextStartFinishesTheJob)
+{
+    Workstation counting;
+    fs::path count = counting.root / "count.txt";
+    ASSERT_EQ(counting.StartAndKill("VENTARO_RENAME_COUNT=" + count.string()), std::optional<int>(0));
+    long renames = std::stol(Workstation::Read(count));
+    ASSERT_GT(renames, 10);
+    ExpectEveryKillFinished("VENTARO_KILL_AT_RENAME", renames, 1, clean);
+}
+
+TEST_F(KilledRunTest, KilledWhileHandlingWindowEventsTheNextStartFinishesTheJob)
+{
+    Workstation counting;
+    fs::path count = counting.root / "count.txt";
+    ASSERT_EQ(counting.Start({"VENTARO_PUMP_COUNT=" + count.string()}), std::optional<int>(0));
+    long pumps = std::stol(Workstation::Read(count));
+    ASSERT_GT(pumps, 10);
+    ExpectEveryKillFinished("VENTARO_KILL_AT_PUMP", pumps, std::max(1L, pumps / 25), clean);
+}
+
+} // namespace
