@@ -4,6 +4,8 @@
 #include "update/startup/StartupDriver.h"
 #include "update/startup/UpdateRecord.h"
 
+#include "platform/RegistryStore.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -58,4 +60,11 @@ std::string InstallFixture::ComponentBytes(const char* built)
 {
     std::ifstream in(built, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string InstallFixture::RunOnceValue(const std::string& name)
+{
+    std::string key = KeyPath(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
+    std::optional<RegistryValue> value = ReadRegistry(RegistryRoot::LocalMachine).file.Value(key, name);
+    return value ? value->data : "";
 }

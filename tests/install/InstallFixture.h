@@ -38,6 +38,9 @@ protected:
     static void CopyComponent(const char* built, const std::filesystem::path& to);
     static std::string ComponentBytes(const char* built);
 
+    // The data of a value under RunOnce, its NUL included; empty when there is none.
+    static std::string RunOnceValue(const std::string& name);
+
     ScopedVariable registrationMarks{"VENTARO_TEST_MARK", (root / "marks").string()};
     Installation installation{updater};
 };

@@ -11,14 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunOnceValue(const std::string& name)
-{
-    std::optional<RegistryValue> value = ReadRegistry(RegistryRoot::LocalMachine)
-                                             .file.Value(KeyPath(RegistryRoot::LocalMachine,
-                                                                 "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"),
-                                                         name);
-    return value ? value->data : "";
-}
 
 class InstallationRulesTest : public InstallFixture {
 protected:

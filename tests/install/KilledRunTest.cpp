@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <unistd.h>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -104,12 +106,13 @@ void ExpectEveryKillFinished(const std::string& killVariable, long moments, long
             << killVariable << " " << moment << " was not reached";
         ASSERT_EQ(till.Start(), std::optional<int>(0)) << killVariable << " " << moment;
         std::map<std::string, std::string> after = till.Snapshot();
-        if (after != clean && std::getenv("KEEP_KILLED")) {
-            fs::copy(till.root.Path(), std::getenv("KEEP_KILLED"), fs::copy_options::recursive);
-        }
-        EXPECT_EQ(after, clean) << "killed at " << killVariable << " " << moment;
-        if (after != clean)
-            return;
+        if (after == clean)
+            continue;
+        // The folders outlive the test, to be looked at.
+        fs::path kept = fs::temp_directory_path() / ("ventaro-killed-" + std::to_string(getpid()) + "-" + std::to_string(moment));
+        fs::copy(till.root.Path(), kept, fs::copy_options::recursive);
+        EXPECT_EQ(after, clean) << "killed at " << killVariable << " " << moment << "; its folders are kept in " << kept;
+        return;
     }
 }
 
