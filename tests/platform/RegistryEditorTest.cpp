@@ -1,16 +1,13 @@
 #include "platform/RegistryEditor.h"
 
+#include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace {
 
@@ -210,20 +207,12 @@ TEST_F(RegistryEditorTest, AStoreThatCannotBeReadGivesTheError)
 TEST_F(RegistryEditorTest, WritersInSeveralProcessesLoseNoValue)
 {
     constexpr int Writers = 3, ValuesEach = 40;
-    std::vector<pid_t> writers;
-    for (int i = 0; i < Writers; ++i) {
-        std::string prefix = "Writer" + std::to_string(i) + "_", count = std::to_string(ValuesEach);
-        std::vector<char*> argv{const_cast<char*>(TEST_PROGRAM), const_cast<char*>("write-registry"), prefix.data(),
-                                count.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, TEST_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
-        writers.push_back(pid);
-    }
-    for (pid_t pid : writers) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    std::vector<ChildProcess> writers;
+    for (int i = 0; i < Writers; ++i)
+        writers.emplace_back(std::vector<std::string>{TEST_PROGRAM, "write-registry", "Writer" + std::to_string(i) + "_",
+                                                      std::to_string(ValuesEach)});
+    for (ChildProcess& writer : writers)
+        EXPECT_EQ(writer.Wait(std::chrono::seconds(60)).exitCode, 0);
     RegistryFile file = ReadRegistry(RegistryRoot::LocalMachine).file;
     EXPECT_EQ(file.ValueNames(KeyPath(RegistryRoot::LocalMachine, RunOnce)).size(), size_t{Writers * ValuesEach});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);

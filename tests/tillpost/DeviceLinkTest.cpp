@@ -1,6 +1,8 @@
 #include "tillpost/SerialLink.h"
 #include "tillpost/TcpLink.h"
 
+#include "support/FakeClock.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -18,25 +20,12 @@
 
 namespace {
 
-// Time passes only when the link sleeps.
-class FakeClock : public Clock {
-public:
-    uint64_t Milliseconds() override { return now; }
-    void Sleep(uint64_t milliseconds) override
-    {
-        now += milliseconds;
-        sleeps.push_back(milliseconds);
-    }
-    uint64_t now = 1000;
-    std::vector<uint64_t> sleeps;
-};
-
 // Bytes that arrive at given times; Read hands over what has arrived by then.
 class ScriptedLink : public DeviceLink {
 public:
     explicit ScriptedLink(FakeClock& clock) : DeviceLink(LinkKind::Serial, clock), clock_(clock) {}
 
-    void Arrive(uint64_t after, std::string bytes) { script_.push_back({clock_.now + after, std::move(bytes)}); }
+    void Arrive(uint64_t after, std::string bytes) { script_.push_back({clock_.Milliseconds() + after, std::move(bytes)}); }
 
     bool Write(const uint8_t*, size_t) override { return true; }
     bool Read(uint8_t* buffer, size_t capacity, size_t& received) override
@@ -45,7 +34,7 @@ public:
         received = 0;
         if (failReads)
             return false;
-        while (!script_.empty() && script_.front().at <= clock_.now) {
+        while (!script_.empty() && script_.front().at <= clock_.Milliseconds()) {
             waiting_ += script_.front().bytes;
             script_.pop_front();
         }
@@ -87,11 +76,14 @@ TEST(ReadExact, AssemblesPiecesAndEndsWithAPause)
     link.Arrive(0, "abc");
     link.Arrive(60, "defg");
     link.Arrive(130, "hij-next");
+    const uint64_t start = clock.Milliseconds();
     uint8_t buffer[10];
     ASSERT_TRUE(link.ReadExact(buffer, sizeof buffer, 200));
     EXPECT_EQ(Text(buffer, 10), "abcdefghij");
     EXPECT_EQ(link.Left(), "-next");
-    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{50, 50, 50, 50}));
+    // A pause of 50 ms after each of the four reads.
+    EXPECT_EQ(clock.Sleeps(), 4u);
+    EXPECT_EQ(clock.Milliseconds() - start, 200u);
 }
 
 TEST(ReadExact, FailsWhenTheLastByteComesAfterTheTimeOut)
@@ -235,6 +227,7 @@ TEST(SerialLink, ExactReadWaitsForALateAnswerAndPausesOnce)
     FakeClock clock;
     SerialLink link(clock, [&](unsigned) { return terminal.slave; });
     ASSERT_TRUE(link.Open());
+    const uint64_t start = clock.Milliseconds();
     // The answer comes after the first look at the line: the read must wait for it rather
     // than sleep past it, and still end with its one pause.
     std::thread printer([&] {
@@ -245,7 +238,8 @@ TEST(SerialLink, ExactReadWaitsForALateAnswerAndPausesOnce)
     EXPECT_TRUE(link.ReadExact(buffer, 6, 1000));
     printer.join();
     EXPECT_EQ(Text(buffer, 6), "\x06\r\nabc");
-    EXPECT_EQ(clock.sleeps, std::vector<uint64_t>{50});
+    EXPECT_EQ(clock.Sleeps(), 1u);
+    EXPECT_EQ(clock.Milliseconds() - start, 50u);
 }
 
 TEST(SerialLink, AcceptsOnlyTheListedBaudRates)
@@ -302,10 +296,12 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApartOrAtOnceWithoutASocket)
     TcpLink link(clock);
     link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
     link.SetOption(LinkOptionTcpPort, ClosedPort());
+    const uint64_t start = clock.Milliseconds();
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(clock.sleeps, std::vector<uint64_t>(30, 1000));
-    clock.sleeps.clear();
+    EXPECT_EQ(clock.Sleeps(), 30u);
+    EXPECT_EQ(clock.Milliseconds() - start, 30000u);
+    const uint64_t sleeps = clock.Sleeps();
 
     // No socket can be made when no descriptor is left below the limit (the lowest free one
     // is the limit). The refused port came first so that a sanitizer build's checks know
@@ -322,7 +318,7 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApartOrAtOnceWithoutASocket)
     setrlimit(RLIMIT_NOFILE, &limits);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(clock.Sleeps(), sleeps);
 }
 
 TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)

@@ -1,4 +1,5 @@
 #include "support/ChildProcess.h"
+#include "support/Eventually.h"
 #include "SenderFixture.h"
 
 #include "tillpost/CommandLine.h"
@@ -52,14 +53,19 @@ TEST(FaultText, RefusesWhatItDoesNotKnow)
         EXPECT_FALSE(ParseFault(text)) << text;
 }
 
+ChildSetup Streams(const TempFolder& folder)
+{
+    return {.output = folder / "stdout.txt", .errors = folder / "stderr.txt"};
+}
+
 // The address the simulator program announces on its first line, waiting up to 5 s.
 std::string Announced(const TempFolder& folder)
 {
     std::string announced;
-    for (int wait = 0; wait < 500 && announced.find('\n') == std::string::npos; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] {
         announced = folder.Read("stdout.txt");
-    }
+        return announced.find('\n') != std::string::npos;
+    });
     EXPECT_TRUE(announced.starts_with("tcp 127.0.0.1:")) << announced;
     return announced.starts_with("tcp ") ? announced.substr(4, announced.find('\n') - 4) : std::string();
 }
@@ -101,7 +107,7 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
     TempFolder folder;
     ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--serial", "000042", "--receipt", "77", "--log",
                             (folder / "frames.log").string()},
-                           folder / "stdout.txt", folder / "stderr.txt");
+                           Streams(folder));
     ASSERT_TRUE(simulator.Started());
     std::string address = Announced(folder);
     ASSERT_FALSE(address.empty());
@@ -114,7 +120,7 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
     EXPECT_EQ(ReadProfileString(folder / "check.ini", "check", "number", ""), "00077");
 
     simulator.Signal(SIGTERM);
-    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)).exitCode, 0);
     std::string log = folder.Read("frames.log");
     EXPECT_NE(log.find("> <aa>?95<0a>\n< <0e>00004208<0a>\n"), std::string::npos) << log;
     EXPECT_NE(log.find("> <aa>000042z"), std::string::npos);
@@ -125,8 +131,7 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
 TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
 {
     TempFolder folder;
-    ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--fault", "split@probe:40"}, folder / "stdout.txt",
-                           folder / "stderr.txt");
+    ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--fault", "split@probe:40"}, Streams(folder));
     ASSERT_TRUE(simulator.Started());
     std::string address = Announced(folder);
     ASSERT_FALSE(address.empty());
@@ -144,7 +149,7 @@ TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
     EXPECT_EQ(Receive(next, 10), PrinterShortAnswer(StatusProbeAck, "123456"));
     close(next);
     simulator.Signal(SIGTERM);
-    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)).exitCode, 0);
 }
 
 TEST(EcrSimProgram, RefusesUnknownOptionsAndValues)
@@ -162,8 +167,7 @@ TEST(EcrSimProgram, RefusesUnknownOptionsAndValues)
         TempFolder folder;
         std::vector<std::string> arguments{ECR_SIM_PROGRAM};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        ChildProcess simulator(arguments, folder / "stdout.txt", folder / "stderr.txt");
-        EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 2) << message;
+        EXPECT_EQ(RunProgram(arguments, Streams(folder), std::chrono::seconds(5)).exitCode, 2) << message;
         EXPECT_TRUE(folder.Read("stderr.txt").starts_with("ecr-sim: " + message + "\n")) << folder.Read("stderr.txt");
     }
 }
