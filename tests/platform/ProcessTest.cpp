@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 #include "platform/SpecialFolder.h"
 #include "support/Eventually.h"
+#include "support/FakeClock.h"
 #include "support/ScopedVariable.h"
 
 #include "SleepingCopy.h"
@@ -59,6 +60,17 @@ TEST(ProcessTest, ShellAndWaitReturnsAfterTheChildEndedAndPumpsMeanwhile)
     SetEventPump({});
     EXPECT_TRUE(FileExists(folder / "done"));
     EXPECT_GE(pumped, 3);
+}
+
+TEST(ProcessTest, ShellAndWaitWaitsThroughTheClockUntilTheChildEnded)
+{
+    TempFolder folder;
+    FakeClock clock;
+    const std::uint64_t start = clock.Milliseconds();
+    EXPECT_TRUE(ShellAndWait({TEST_PROGRAM, "mark", (folder / "done").string(), "100"}, WindowStyle::Hidden));
+    EXPECT_TRUE(FileExists(folder / "done"));
+    // At least one wait of 50 ms between the looks at the child.
+    EXPECT_GT(clock.Milliseconds() - start, 50u);
 }
 
 TEST(ProcessTest, ShellAndWaitOfAMissingProgramReturnsAtOnce)
