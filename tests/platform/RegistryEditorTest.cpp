@@ -1,11 +1,11 @@
 #include "platform/RegistryEditor.h"
 
 #include "support/ChildProcess.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -183,14 +183,10 @@ TEST_F(RegistryEditorTest, AStoreThatMayNotBeReadIsAccessDenied)
     ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, Service));
     chmod(folder.Path().c_str(), 0711);
     chmod((folder / "HKEY_LOCAL_MACHINE.reg").c_str(), 0);
-    // The superuser reads every file, so it acts as an ordinary user meanwhile.
-    const bool superuser = geteuid() == 0;
-    ASSERT_TRUE(!superuser || seteuid(65534) == 0);
-    RegistryReading denied = editor.ReadRegistryValue("Start", false);
-    bool written = editor.WriteRegistryValue("Start", "2", RegDword);
-    ASSERT_TRUE(!superuser || seteuid(0) == 0);
-    EXPECT_EQ(denied, RegistryReading("Access Denied"));
-    EXPECT_FALSE(written);
+    OrdinaryUser user;
+    ASSERT_TRUE(user.Ready());
+    EXPECT_EQ(editor.ReadRegistryValue("Start", false), RegistryReading("Access Denied"));
+    EXPECT_FALSE(editor.WriteRegistryValue("Start", "2", RegDword));
 }
 
 TEST_F(RegistryEditorTest, AStoreThatCannotBeReadGivesTheError)

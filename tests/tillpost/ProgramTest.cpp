@@ -68,13 +68,15 @@ INSTANTIATE_TEST_SUITE_P(Transports, Program, testing::Values(SimulatorTransport
                              return TransportName(info.param);
                          });
 
-TEST(Program, OtherArgumentCountsAskForTheSettingsDialog)
+// A caller that got the arguments wrong on a till without a desktop must not take the
+// receipt as printed.
+TEST(Program, OtherArgumentCountsWithoutADesktopFail)
 {
     SenderFixture sender(SimulatorTransport::Tcp);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {"a"}, {"a", "0"}, {"a", "0", sender.Address(), "more"}}) {
         Outcome outcome = RunSender(sender, arguments);
-        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.exitCode, 51);
         EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\nSyntax: tillwin"))
             << outcome.errors;
     }
