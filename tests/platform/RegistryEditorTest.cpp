@@ -50,6 +50,7 @@ protected:
 };
 
 struct TypedRead {
+    const char* label;
     const char* name;
     bool raw;
     RegistryReading expected;
@@ -66,19 +67,25 @@ TEST_P(RegistryReadTest, GivesTheTextOfItsType)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RegistryReadTest,
-    testing::Values(TypedRead{"Start", false, "04 00 00 00 "}, TypedRead{"Other", false, "02 00 00 00 "},
-                    TypedRead{"start", true, std::string("\x04\0\0\0", 4)},
-                    TypedRead{"None", false, "Not defined value_type=REG_NONE"},
-                    TypedRead{"Text", false, "plain"}, TypedRead{"Expand", false, "%A%"},
-                    TypedRead{"Binary", false, "0A FF "}, TypedRead{"Binary", true, "\x0a\xff"},
-                    TypedRead{"BigEndian", false, std::string("\0\0\0\x04", 4)},
-                    TypedRead{"Link", false, "Not defined value_type=REG_LINK"},
-                    TypedRead{"Multi", false, Texts{"a", "b", "", ""}},
-                    TypedRead{"Resources", false, "Not defined value_type=REG_RESOURCE_LIST"},
-                    TypedRead{"Descriptor", false, "Not defined value_type=REG_FULL_RESOURCE_DESCRIPTOR"},
-                    TypedRead{"Requirements", false, "Not defined value_type=REG_RESOURCE_REQUIREMENTS_LIST"},
-                    TypedRead{"Strange", false, "value_type=42"}, TypedRead{"Missing", false, std::monostate{}}),
-    [](const testing::TestParamInfo<TypedRead>& info) { return "Case" + std::to_string(info.index); });
+    testing::Values(TypedRead{"DwordAsItsBytes", "Start", false, "04 00 00 00 "},
+                    TypedRead{"AnotherDwordOfTheKey", "Other", false, "02 00 00 00 "},
+                    TypedRead{"RawDwordByItsNameInOtherCase", "start", true, std::string("\x04\0\0\0", 4)},
+                    TypedRead{"NoneIsNotDefined", "None", false, "Not defined value_type=REG_NONE"},
+                    TypedRead{"Text", "Text", false, "plain"},
+                    TypedRead{"ExpandableText", "Expand", false, "%A%"},
+                    TypedRead{"BinaryAsItsBytes", "Binary", false, "0A FF "},
+                    TypedRead{"RawBinary", "Binary", true, "\x0a\xff"},
+                    TypedRead{"BigEndianDwordAsItIs", "BigEndian", false, std::string("\0\0\0\x04", 4)},
+                    TypedRead{"LinkIsNotDefined", "Link", false, "Not defined value_type=REG_LINK"},
+                    TypedRead{"MultiStringAsItsTexts", "Multi", false, Texts{"a", "b", "", ""}},
+                    TypedRead{"ResourceListIsNotDefined", "Resources", false, "Not defined value_type=REG_RESOURCE_LIST"},
+                    TypedRead{"ResourceDescriptorIsNotDefined", "Descriptor", false,
+                              "Not defined value_type=REG_FULL_RESOURCE_DESCRIPTOR"},
+                    TypedRead{"RequirementsListIsNotDefined", "Requirements", false,
+                              "Not defined value_type=REG_RESOURCE_REQUIREMENTS_LIST"},
+                    TypedRead{"UnknownTypeGivesItsNumber", "Strange", false, "value_type=42"},
+                    TypedRead{"MissingValueGivesNothing", "Missing", false, std::monostate{}}),
+    [](const testing::TestParamInfo<TypedRead>& info) { return info.param.label; });
 
 TEST_F(RegistryEditorTest, AFreshStoreOpensTheKeysEverySystemHasAndNoOthers)
 {

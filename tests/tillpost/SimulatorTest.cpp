@@ -15,6 +15,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 struct FaultCase {
@@ -45,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, FaultText,
                                          FaultCase{"split:30", FaultKind::Split, FaultTarget::Command, 0, 30},
                                          FaultCase{"silence@probe", FaultKind::Silence, FaultTarget::Probe, 0, 0},
                                          FaultCase{"badcrc@1", FaultKind::BadChecksum, FaultTarget::Command, 1, 0},
-                                         FaultCase{"close@3", FaultKind::Close, FaultTarget::Command, 3, 0}));
+                                         FaultCase{"close@3", FaultKind::Close, FaultTarget::Command, 3, 0}),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             // "late@final:2500" is named late_final_2500.
+                             std::string name = info.param.text;
+                             std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 TEST(FaultText, RefusesWhatItDoesNotKnow)
 {
