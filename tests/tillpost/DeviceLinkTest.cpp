@@ -1,14 +1,17 @@
 #include "tillpost/SerialLink.h"
 #include "tillpost/TcpLink.h"
 
+#include "support/Eventually.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -147,7 +150,8 @@ TEST(ReadUntil, StopsAtAByteOfTheSetOrAFullBuffer)
     EXPECT_FALSE(link.WaitForByte(buffer, t, 1, 500));
 }
 
-// The master side of a pseudo-terminal, its slave standing for COM7.
+// The master side of a pseudo-terminal, its slave standing for COM7. The test keeps the
+// slave open too, opened before any link, to see what is queued on it.
 class PseudoTerminal {
 public:
     PseudoTerminal()
@@ -158,8 +162,21 @@ public:
         char name[128] = {};
         ptsname_r(master, name, sizeof name);
         slave = name;
+        watcher_ = open(name, O_RDWR | O_NOCTTY);
     }
-    ~PseudoTerminal() { close(master); }
+    ~PseudoTerminal()
+    {
+        close(watcher_);
+        close(master);
+    }
+
+    // Bytes given that have arrived on the slave and wait to be read.
+    int Queued() const
+    {
+        int queued = -1;
+        ioctl(watcher_, FIONREAD, &queued);
+        return queued;
+    }
 
     // What the link wrote, waiting up to a second for the count.
     std::string Take(size_t count)
@@ -179,6 +196,9 @@ public:
 
     int master;
     std::string slave;
+
+private:
+    int watcher_;
 };
 
 std::unique_ptr<SerialLink> SerialOn(const std::string& device, int rate)
@@ -209,8 +229,9 @@ TEST(SerialLink, CarriesBytesBothWaysOverAPseudoTerminal)
     EXPECT_EQ(Text(buffer, 6), std::string("\x06\r\n\x11\x00z", 6));
 
     terminal.Give("stale");
-    usleep(20000);
+    ASSERT_TRUE(Eventually([&] { return terminal.Queued() == 5; }));
     ASSERT_TRUE(link->Purge());
+    EXPECT_EQ(terminal.Queued(), 0);
     ASSERT_TRUE(link->Read(buffer, sizeof buffer, received));
     EXPECT_EQ(received, 0u);
 
@@ -347,7 +368,11 @@ TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
 
     std::string junk(1000, 'j');
     send(peer, junk.data(), junk.size(), 0);
-    usleep(20000);
+    // Once the link's side has taken every byte, none is left unacknowledged here.
+    ASSERT_TRUE(Eventually([&] {
+        int unacknowledged = -1;
+        return ioctl(peer, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+    }));
     EXPECT_TRUE(link.Purge());
     uint8_t buffer[16];
     size_t received = 1;
@@ -360,12 +385,8 @@ TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
 
     // A printer that hung up: reads see nothing, writes end in failure, never a signal.
     close(peer);
-    usleep(20000);
     EXPECT_FALSE(link.ReadExact(buffer, 10, 200));
-    bool failed = false;
-    for (int i = 0; i < 20 && !failed; ++i, usleep(5000))
-        failed = !link.Write(frame, sizeof frame);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(Eventually([&] { return !link.Write(frame, sizeof frame); }));
     close(listener);
 }
 

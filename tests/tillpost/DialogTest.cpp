@@ -192,6 +192,14 @@ protected:
         QTest::mouseClick(Find<QPushButton>(&dialog, button), Qt::LeftButton);
     }
 
+    // The receipt frames the printer got, once the sender has let go of the line as the
+    // program does when its dialogs end.
+    std::vector<std::string> ReceiptFrames()
+    {
+        printer.ReportError(NoError);
+        return sender.ReceiptFrames();
+    }
+
     SenderFixture sender;
     TemporaryDirectory temporary;
     RecordingDisplay display;
@@ -232,7 +240,7 @@ TEST_P(TestRuns, TestReceiptLeavesNoTemporaryFile)
     EXPECT_TRUE(display.shown.empty());
     EXPECT_EQ(Find<QLineEdit>(&dialog, "txtSerial")->text(), "123456");
     EXPECT_TRUE(TemporaryFolderEmpty());
-    std::vector<std::string> frames = sender.ReceiptFrames();
+    std::vector<std::string> frames = ReceiptFrames();
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frames[1].substr(7, 23), "tSOME TEXT HERE        ");
 }
@@ -245,7 +253,7 @@ TEST_P(TestRuns, TestReceiptGoesThroughTheTemporaryFolder)
     Press(dialog, "cmdTest", sender.Address());
     EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|File not found!\r\nError code: 30"});
     EXPECT_TRUE(prompts.information.empty());
-    EXPECT_EQ(sender.ReceiptFrames(), std::vector<std::string>{});
+    EXPECT_EQ(ReceiptFrames(), std::vector<std::string>{});
 }
 
 TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
@@ -260,7 +268,7 @@ TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
     EXPECT_EQ(prompts.information, std::vector<std::string>{"TFP test|Test Finished."});
     EXPECT_TRUE(session.testSendsFile);
     EXPECT_EQ(session.testFile, file.string());
-    EXPECT_EQ(sender.ReceiptFrames()[1].substr(7, 6), "tmine ");
+    EXPECT_EQ(ReceiptFrames()[1].substr(7, 6), "tmine ");
 }
 
 TEST_P(TestRuns, DetectionShowsTheSerialNumber)

@@ -79,19 +79,10 @@ std::string Announced(const TempFolder& folder)
     return announced.starts_with("tcp ") ? announced.substr(4, announced.find('\n') - 4) : std::string();
 }
 
-// A loopback connection to the port of an address "127.0.0.1:port"; -1 when refused.
+// A connection to the port of an address "127.0.0.1:port"; -1 when refused.
 int ConnectTo(const std::string& address)
 {
-    int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    target.sin_port = htons(static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1))));
-    if (connect(handle, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
-        close(handle);
-        return -1;
-    }
-    return handle;
+    return ConnectToLoopback(std::stoi(address.substr(address.find(':') + 1)));
 }
 
 // What arrives on the connection within a second, up to length bytes.
@@ -136,7 +127,8 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
 }
 
 // A sender that hangs up while a split answer is on its way: the simulator stays up and
-// serves the next connection.
+// serves the next connection. That one waits in the queue until the pieces have gone to
+// the closed one, and a simulator killed by writing them would reset it unanswered.
 TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
 {
     TempFolder folder;
@@ -149,8 +141,6 @@ TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
     ASSERT_GE(leaving, 0);
     ASSERT_EQ(send(leaving, probe.data(), probe.size(), MSG_NOSIGNAL), static_cast<ssize_t>(probe.size()));
     close(leaving);
-    // Long enough for every piece of the answer to be written to the closed connection.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     int next = ConnectTo(address);
     ASSERT_GE(next, 0) << "the simulator has gone";
