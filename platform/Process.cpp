@@ -110,8 +110,6 @@ bool IsProcessRunning(std::string_view executableName)
 
 void KillProcess(std::string_view executableName)
 {
-    if (GetPlatformId() != 2)
-        return;
     const pid_t self = getpid();
     bool killSelf = false;
     for (pid_t pid : ProcessIds()) {

@@ -1,28 +1,15 @@
 #include "platform/WholeFile.h"
 
+#include "platform/WriteAll.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
 
 void SyncFolder(const std::filesystem::path& folder)
 {
@@ -62,7 +49,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     if (stat(file.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
 
-    bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && rename(pattern.c_str(), file.c_str()) == 0) {
         SyncFolder(folder);
