@@ -40,7 +40,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     if (folder.empty())
         folder = ".";
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(pattern.data());
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
 
