@@ -42,7 +42,6 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0 || end_.has_value(); }
-    pid_t Id() const { return pid_; }
     void Signal(int signal) const;
 
     // True while the program runs; looks without waiting.
