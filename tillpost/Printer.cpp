@@ -29,7 +29,8 @@ std::string_view Bytes(const uint8_t* data, size_t length)
     return {reinterpret_cast<const char*>(data), length};
 }
 
-// What the settings would never let the user see, whether messages are shown or not.
+// Faults of the workstation rather than of the receipt: said whatever the settings say
+// about showing messages.
 void TellErrorStream(const std::string& text)
 {
     std::fputs(("tillpost: " + text + "\n").c_str(), stderr);
