@@ -41,7 +41,6 @@ bool IsSystemComponent(const std::filesystem::path& file)
     std::string path = ToLowerAscii(file.string());
     for (std::string_view runtime : {"msvcr80.dll", "msvcp80.dll", "msvcm80.dll"})
         RemoveEvery(path, runtime);
-    path = "/" + path;
     if (path.find(".dll") != std::string::npos)
         return RegisterComponent(file) == 1;
     return path.find(".ocx") != std::string::npos;

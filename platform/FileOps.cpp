@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/WholeFile.h"
+#include "platform/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,14 +48,8 @@ bool CopyBytes(int from, int to)
             continue;
         if (got <= 0)
             return got == 0;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t written = write(to, buffer + done, static_cast<size_t>(got - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return false;
-            done += written;
-        }
+        if (!WriteAll(to, buffer, static_cast<size_t>(got)))
+            return false;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "platform/SpecialFolder.h"
 #include "platform/TextLines.h"
+#include "platform/Wait.h"
 #include "platform/WholeFile.h"
 
 #include <fcntl.h>
@@ -13,16 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 extern char** environ;
 
 namespace {
 
-constexpr auto ChildPollInterval = std::chrono::milliseconds(50);
+constexpr std::uint64_t ChildPollInterval = 50;
 
 std::string_view LastPathElement(std::string_view path)
 {
@@ -111,8 +110,6 @@ bool IsProcessRunning(std::string_view executableName)
 
 void KillProcess(std::string_view executableName)
 {
-    if (GetPlatformId() != 2)
-        return;
     const pid_t self = getpid();
     bool killSelf = false;
     for (pid_t pid : ProcessIds()) {
@@ -217,7 +214,6 @@ bool ShellAndWait(const std::vector<std::string>& arguments, WindowStyle style)
         pid_t ended = waitpid(child, &status, WNOHANG);
         if (ended == child || (ended < 0 && errno != EINTR))
             return true;
-        PumpEvents();
-        std::this_thread::sleep_for(ChildPollInterval);
+        WaitMilliseconds(ChildPollInterval);
     }
 }

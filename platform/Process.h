@@ -31,6 +31,6 @@ void KillProcess(std::string_view executableName);
 bool StartProgram(const std::vector<std::string>& arguments, WindowStyle style);
 
 // Runs arguments[0] (looked up in PATH when it holds no "/") and returns once it has ended,
-// checking every 50 ms and handling window events in between. False when it could not be
-// started.
+// looking at it every 50 ms of the clock and handling window events in between
+// (WaitMilliseconds). False when it could not be started.
 bool ShellAndWait(const std::vector<std::string>& arguments, WindowStyle style);

@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/Clock.h"
+#include "platform/Wait.h"
 #include "platform/WholeFile.h"
 
 #include <fcntl.h>
@@ -8,14 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
-constexpr int LockAttempts = 1000;
-constexpr auto LockRetryInterval = std::chrono::milliseconds(10);
+constexpr std::uint64_t LockPatience = 10000;
+constexpr std::uint64_t LockRetryInterval = 10;
 
 std::filesystem::path StoreFile(RegistryRoot root)
 {
@@ -33,13 +33,14 @@ public:
         fd_ = open(RegistryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Writers hold the lock for one read and one write; one that holds it far longer
         // is stuck, and waiting for it would hang this process too.
-        for (int attempt = 0; fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0; ++attempt) {
-            if (errno != EWOULDBLOCK || attempt == LockAttempts) {
+        const std::uint64_t giveUp = CurrentClock().Milliseconds() + LockPatience;
+        while (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || CurrentClock().Milliseconds() >= giveUp) {
                 close(fd_);
                 fd_ = -1;
                 break;
             }
-            std::this_thread::sleep_for(LockRetryInterval);
+            WaitMilliseconds(LockRetryInterval);
         }
     }
     ~StoreLock()

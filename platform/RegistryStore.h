@@ -38,8 +38,9 @@ RegistrySnapshot ReadRegistry(RegistryRoot root);
 
 // Reads the root's file, lets the change work on it and, when the change returns true,
 // writes it back atomically, all while holding the store's lock, so that a writer in
-// another process loses nothing. False when the store could not be read or written, or
-// the change returned false.
+// another process loses nothing. A lock another writer holds is waited for through the
+// platform's waits, up to 10 seconds of the clock. False when the lock was not had, the
+// store could not be read or written, or the change returned false.
 bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>& change);
 
 // True when no one but its owner (this user or the superuser) can change the store folder

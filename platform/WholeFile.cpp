@@ -1,10 +1,11 @@
 #include "platform/WholeFile.h"
 
+#include "platform/WriteAll.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -19,20 +20,6 @@ bool IsLeftover(const std::string& name)
 {
     return name.size() > 1 + LeftoverMark.size() + RandomPart && name.front() == '.'
         && name.compare(name.size() - RandomPart - LeftoverMark.size(), LeftoverMark.size(), LeftoverMark) == 0;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -63,7 +50,7 @@ std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::
     int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return std::system_category().message(errno);
-    int failure = WriteAll(fd, bytes) ? 0 : errno;
+    int failure = WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
     if (close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure == 0)
@@ -78,7 +65,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     if (folder.empty())
         folder = ".";
     std::string pattern = TemporaryPatternFor(file);
-    int fd = mkstemp(pattern.data());
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
 
@@ -87,7 +74,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     if (stat(file.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
 
-    bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && rename(pattern.c_str(), file.c_str()) == 0) {
         SyncFolder(folder);

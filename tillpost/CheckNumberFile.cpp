@@ -2,10 +2,14 @@
 
 #include "platform/Profile.h"
 
-void DeleteCheckNumberFile(const std::filesystem::path& file)
+std::error_code DeleteCheckNumberFile(const std::filesystem::path& file)
 {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    // A path through a file names nothing that could be left behind.
+    if (error == std::errc::not_a_directory)
+        error.clear();
+    return error;
 }
 
 bool WriteCheckNumberFile(const std::filesystem::path& file, std::string_view number)

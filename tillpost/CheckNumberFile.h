@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 // The file that tells the caller the printer answered the closing of a receipt: section
 // "check", key "number", the receipt number the printer returned.
 
-void DeleteCheckNumberFile(const std::filesystem::path& file);
+// The reason the file is still there after the attempt; none when it is gone or never was.
+std::error_code DeleteCheckNumberFile(const std::filesystem::path& file);
 
 bool WriteCheckNumberFile(const std::filesystem::path& file, std::string_view number);

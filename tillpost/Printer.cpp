@@ -5,6 +5,7 @@
 #include "tillpost/Frames.h"
 #include "tillpost/LinkAddress.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,6 +29,13 @@ std::string_view Bytes(const uint8_t* data, size_t length)
     return {reinterpret_cast<const char*>(data), length};
 }
 
+// Faults of the workstation rather than of the receipt: said whatever the settings say
+// about showing messages.
+void TellErrorStream(const std::string& text)
+{
+    std::fputs(("tillpost: " + text + "\n").c_str(), stderr);
+}
+
 } // namespace
 
 Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock)
@@ -38,8 +46,13 @@ Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock)
 int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
 {
     checkNumberFile_ = settings_.CheckNumberFile();
-    if (!checkNumberFile_.empty())
-        DeleteCheckNumberFile(checkNumberFile_);
+    // A file left from the previous receipt would give the caller its number as this one's.
+    if (!checkNumberFile_.empty()) {
+        if (std::error_code error = DeleteCheckNumberFile(checkNumberFile_)) {
+            TellErrorStream("the check-number file " + checkNumberFile_ + " cannot be deleted: " + error.message());
+            return ReportError(RuntimeError);
+        }
+    }
     link_.reset();
     if (address.size() <= addressLimit)
         link_ = CreateLink(address, false, LinkContext{settings_, clock_});
@@ -69,7 +82,11 @@ void Printer::DetectProtocolType()
             if (ProbeDevice(StartByteOf(other)) != NoError)
                 continue;
             protocolType_ = other;
-            settings_.SetProtocolType(other);
+            if (!settings_.SetProtocolType(other) && !typeNotSavedTold_) {
+                typeNotSavedTold_ = true;
+                TellErrorStream("the detected protocol type " + std::to_string(other) + " cannot be saved in "
+                                + settings_.File().string());
+            }
         }
         ++successes;
     }

@@ -20,8 +20,11 @@ public:
     Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock = CurrentClock());
 
     // Deletes the check-number file, opens a fresh link and detects the protocol type. An
-    // address longer than the limit gives no link.
+    // address longer than the limit gives no link. A check-number file that cannot be
+    // deleted ends it with RuntimeError, the reason on stderr, before the link is opened.
     int OpenPrinter(std::string_view address, size_t addressLimit = std::string_view::npos);
+    // A type that cannot be saved in the settings is used all the same; stderr is told so
+    // once in the life of the printer.
     void DetectProtocolType();
     // One probe exchange with the start byte; the code is returned, not reported.
     int ProbeDevice(uint8_t startByte);
@@ -60,6 +63,7 @@ private:
     int lastError_ = NoError;
     std::unique_ptr<DeviceLink> link_;
     std::string checkNumberFile_;
+    bool typeNotSavedTold_ = false;
     bool convert_ = false;
     ConversionTable table_{};
 };

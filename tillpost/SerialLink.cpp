@@ -1,12 +1,12 @@
 #include "tillpost/SerialLink.h"
 
+#include "platform/WriteAll.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <utility>
 
 namespace {
@@ -27,14 +27,6 @@ constexpr std::array<BaudRate, 11> BaudRates{{{110, B110},
                                               {38400, B38400},
                                               {57600, B57600},
                                               {115200, B115200}}};
-
-const BaudRate* FindBaudRate(int rate)
-{
-    for (const BaudRate& entry : BaudRates)
-        if (entry.rate == rate)
-            return &entry;
-    return nullptr;
-}
 
 // Raw 8N1 without flow control; the receiver on, incoming modem lines ignored.
 void SetLine(int handle, speed_t speed)
@@ -59,6 +51,22 @@ void SetLine(int handle, speed_t speed)
 
 } // namespace
 
+std::optional<speed_t> LineSpeedOf(int rate)
+{
+    for (const BaudRate& entry : BaudRates)
+        if (entry.rate == rate)
+            return entry.speed;
+    return std::nullopt;
+}
+
+int BaudRateOf(speed_t speed)
+{
+    for (const BaudRate& entry : BaudRates)
+        if (entry.speed == speed)
+            return entry.rate;
+    return 0;
+}
+
 SerialLink::SerialLink(Clock& clock, std::function<std::string(unsigned port)> devicePath)
     : DeviceLink(LinkKind::Serial, clock), devicePath_(std::move(devicePath))
 {
@@ -69,17 +77,12 @@ SerialLink::~SerialLink()
     Close();
 }
 
-bool SerialLink::IsAcceptedBaudRate(int rate)
-{
-    return FindBaudRate(rate) != nullptr;
-}
-
 bool SerialLink::Open()
 {
     Close();
     std::string device = devicePath_(static_cast<unsigned>(port_) & 0xFFFF);
-    const BaudRate* rate = FindBaudRate(baudRate_);
-    if (!rate)
+    std::optional<speed_t> speed = LineSpeedOf(baudRate_);
+    if (!speed)
         return false;
     handleSet_ = true;
     // Not blocking on the modem lines while opening; writes block afterwards, so they
@@ -93,7 +96,7 @@ bool SerialLink::Open()
         return false;
     }
     fcntl(handle_, F_SETFL, fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
-    SetLine(handle_, rate->speed);
+    SetLine(handle_, *speed);
     tcflush(handle_, TCIOFLUSH);
     return true;
 }
@@ -117,17 +120,8 @@ bool SerialLink::Close()
 
 bool SerialLink::Write(const uint8_t* data, size_t length)
 {
-    if (handle_ < 0)
+    if (handle_ < 0 || !WriteAll(handle_, data, length))
         return false;
-    size_t written = 0;
-    while (written < length) {
-        ssize_t count = write(handle_, data + written, length - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
     if (waitTxEmpty_)
         tcdrain(handle_);
     return true;

@@ -3,8 +3,17 @@
 #include "platform/QueuedInput.h"
 #include "tillpost/DeviceLink.h"
 
+#include <termios.h>
+
 #include <functional>
+#include <optional>
 #include <string>
+
+// The line speed of a baud rate a serial link accepts (110 to 115200), or nothing.
+std::optional<speed_t> LineSpeedOf(int rate);
+
+// The baud rate of a line speed, or 0 for one that is not among them.
+int BaudRateOf(speed_t speed);
 
 // A COM port: 8 data bits, no parity, one stop bit, raw, no flow control. Reads take only
 // what is queued, so they never wait.
@@ -23,8 +32,6 @@ public:
     int LongTimeout() const override { return 2000; }
     int ShortTimeout() const override { return 200; }
     bool SetOption(int option, int value) override;
-
-    static bool IsAcceptedBaudRate(int rate);
 
 protected:
     void AwaitInput(uint64_t milliseconds) override { WaitForInput(handle_, milliseconds); }

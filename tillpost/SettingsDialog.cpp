@@ -17,21 +17,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const Rates[] = {"9600", "19200", "38400", "57600", "115200"};
-
-} // namespace
-
 const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
                                "ecr# is the serial number of the ECR (use 0 for any)\r\n"
                                "Ex: tillwin myfile.txt 0 2\r\n"
                                "(send myfile.txt to any ecr connected on COM2)";
 
 SettingsDialog::SettingsDialog(SenderSession& session, DialogPrompts& prompts, QWidget* parent)
-    : QDialog(parent), session_(session), prompts_(prompts)
+    : QDialog(parent), session_(session), prompts_(prompts), form_(session)
 {
-    const SenderSettings& settings = session_.printer.Settings();
     setWindowTitle("Tova Fiscal Printer mode");
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
 
@@ -79,25 +72,24 @@ SettingsDialog::SettingsDialog(SenderSession& session, DialogPrompts& prompts, Q
     layout->addLayout(buttons);
 
     // The opening state, before any change can enable Save.
-    (settings.Oem() ? windows_ : dos_)->setChecked(true);
-    show_->setChecked(settings.ShowErrors());
-    showNumber_->setChecked(settings.ShowErrorNumber());
-    showNumber_->setEnabled(settings.ShowErrors());
-    caption_->setText(FromLocal(settings.Caption()));
-    checkNumberFile_->setText(FromLocal(settings.CheckNumberFile()));
-    for (const char* rate : Rates)
-        speed_->addItem(rate);
-    int selected = speed_->findText(QString::number(session_.rateInUse));
-    speed_->setCurrentIndex(selected >= 0 ? selected : 0);
-    save_->setEnabled(false);
+    const SenderSettings::DialogValues& opening = form_.Opening();
+    (opening.oem ? windows_ : dos_)->setChecked(true);
+    show_->setChecked(opening.show);
+    showNumber_->setChecked(opening.showNumber);
+    caption_->setText(FromLocal(opening.caption));
+    checkNumberFile_->setText(FromLocal(opening.checkNumberFile));
+    for (unsigned rate : DialogRates)
+        speed_->addItem(QString::number(rate));
+    speed_->setCurrentIndex(static_cast<int>(form_.RateEntry()));
+    ShowStates();
     CentreOnWorkArea(this, this);
 
     connect(dos_, &QRadioButton::clicked, this, &SettingsDialog::Changed);
     connect(windows_, &QRadioButton::clicked, this, &SettingsDialog::Changed);
     connect(caption_, &QLineEdit::textChanged, this, &SettingsDialog::Changed);
     connect(show_, &QCheckBox::clicked, this, [this](bool ticked) {
-        showNumber_->setEnabled(ticked);
-        Changed();
+        form_.ShowTicked(ticked);
+        ShowStates();
     });
     connect(showNumber_, &QCheckBox::clicked, this, &SettingsDialog::Changed);
     connect(checkNumberFile_, &QLineEdit::textChanged, this, &SettingsDialog::Changed);
@@ -110,18 +102,22 @@ SettingsDialog::SettingsDialog(SenderSession& session, DialogPrompts& prompts, Q
     connect(qApp, &QGuiApplication::commitDataRequest, this, &QDialog::reject);
 }
 
+void SettingsDialog::ShowStates()
+{
+    save_->setEnabled(form_.SaveEnabled());
+    showNumber_->setEnabled(form_.ShowNumberEnabled());
+}
+
 void SettingsDialog::Changed()
 {
-    save_->setEnabled(true);
+    form_.Changed();
+    ShowStates();
 }
 
 void SettingsDialog::SpeedChosen(int index)
 {
-    unsigned rate = speed_->itemText(index).toUInt();
-    if (rate == session_.rateInUse)
-        return;
-    session_.rateInUse = rate;
-    Changed();
+    form_.RateChosen(DialogRates.at(static_cast<size_t>(index)));
+    ShowStates();
 }
 
 void SettingsDialog::Save()
@@ -131,14 +127,11 @@ void SettingsDialog::Save()
     values.showNumber = showNumber_->isChecked();
     values.caption = ToLocal(caption_->text());
     values.oem = windows_->isChecked();
-    values.speed = session_.rateInUse;
     values.checkNumberFile = ToLocal(checkNumberFile_->text());
-    if (!session_.printer.Settings().Save(values)) {
+    if (!form_.Save(values))
         prompts_.Information(this, windowTitle(),
                              "The settings cannot be saved in " + QString::fromStdString(session_.printer.Settings().File().string()));
-        return;
-    }
-    save_->setEnabled(false);
+    ShowStates();
 }
 
 void SettingsDialog::ChooseCheckNumberFile()

@@ -2,6 +2,7 @@
 
 #include "tillpost/DialogPrompts.h"
 #include "tillpost/SenderSession.h"
+#include "tillpost/SettingsForm.h"
 
 #include <QDialog>
 
@@ -15,6 +16,7 @@ class QRadioButton;
 extern const char* const SyntaxHelp;
 
 // The dialog of a start without the three arguments: the settings, and the way to the test.
+// What its controls mean and when they are enabled is SettingsForm's.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,9 +28,12 @@ private:
     void OpenTest();
     void SpeedChosen(int index);
     void Changed();
+    // Enables the controls as the form says.
+    void ShowStates();
 
     SenderSession& session_;
     DialogPrompts& prompts_;
+    SettingsForm form_;
     QRadioButton* dos_;
     QRadioButton* windows_;
     QLineEdit* caption_;

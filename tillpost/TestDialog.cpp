@@ -3,12 +3,10 @@
 #include "tillpost/Centring.h"
 #include "tillpost/WidgetNames.h"
 #include "tillpost/ComPorts.h"
-#include "tillpost/CommandLine.h"
 #include "tillpost/PortList.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,9 +15,6 @@
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QStyle>
-#include <QTemporaryFile>
-
-const char* const TestReceipt = "BELUN\r\nPSOME TEXT HERE\r\nT0000010000 TOTAL\r\nEND BELUN\r\n";
 
 namespace {
 
@@ -35,15 +30,14 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-std::filesystem::path PathOf(const QString& name)
-{
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
 } // namespace
 
 TestDialog::TestDialog(SenderSession& session, DialogPrompts& prompts, QWidget* settingsDialog)
-    : QDialog(settingsDialog), session_(session), prompts_(prompts)
+    : QDialog(settingsDialog), session_(session), prompts_(prompts),
+      form_(session, [this](const std::string& serialNumber) {
+          serialNumber_->setText(FromLocal(serialNumber));
+          serialNumber_->repaint();
+      })
 {
     setWindowTitle("Test");
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -105,55 +99,17 @@ void TestDialog::RefillPorts()
     address_->setEditText(typed);
 }
 
-std::string TestDialog::Address() const
-{
-    return CompleteAddress(ToLocal(address_->currentText()), session_.rateInUse);
-}
-
-void TestDialog::OpenPrinter()
-{
-    session_.printer.OpenPrinter(Address());
-    serialNumber_->setText(FromLocal(session_.printer.SerialNumber()));
-    serialNumber_->repaint();
-}
-
 void TestDialog::RunTest()
 {
-    Printer& printer = session_.printer;
-    printer.SetTestMode();
     WaitCursor waiting;
-    printer.ClearLastError();
-    OpenPrinter();
-    session_.testSendsFile = file_->isChecked();
-    std::filesystem::path file;
-    // The toolkit names no folder when the one the system gives is not there; the receipt
-    // must not land at the root then.
-    QString temporaryFolder = QDir::tempPath();
-    QTemporaryFile receipt(temporaryFolder + "/tfpXXXXXX");
-    if (session_.testSendsFile) {
-        session_.testFile = ToLocal(path_->text());
-        file = PathOf(path_->text());
-    } else if (!temporaryFolder.isEmpty() && receipt.open()) {
-        receipt.write(TestReceipt);
-        receipt.close();
-        file = PathOf(receipt.fileName());
-    }
-    if (unsigned count = printer.ValidateCommandFile(file))
-        printer.SendCommandFile(file, count);
-    if (!receipt.fileName().isEmpty())
-        receipt.remove();
-    if (printer.LastError() == NoError)
+    if (form_.RunTest(ToLocal(address_->currentText()), file_->isChecked(), ToLocal(path_->text())))
         prompts_.Information(this, "TFP test", "Test Finished.");
 }
 
 void TestDialog::Detect()
 {
-    session_.printer.SetTestMode();
     WaitCursor waiting;
-    session_.printer.ClearLastError();
-    serialNumber_->clear();
-    serialNumber_->repaint();
-    OpenPrinter();
+    form_.Detect(ToLocal(address_->currentText()));
 }
 
 void TestDialog::ChooseFile()

@@ -2,6 +2,7 @@
 
 #include "tillpost/DialogPrompts.h"
 #include "tillpost/SenderSession.h"
+#include "tillpost/TestForm.h"
 
 #include "platform/SerialPorts.h"
 
@@ -16,7 +17,8 @@ class QRadioButton;
 class QSocketNotifier;
 
 // Sends the built-in test receipt or a chosen file to a printer, and shows the serial
-// number the printer reports. Errors are shown and the dialog goes on.
+// number the printer reports (TestForm does the work). Errors are shown and the dialog
+// goes on.
 class TestDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,12 +31,10 @@ private:
     void RunTest();
     void Detect();
     void ChooseFile();
-    // The address field's text with ":" and the rate in use appended when it has no ":".
-    std::string Address() const;
-    void OpenPrinter();
 
     SenderSession& session_;
     DialogPrompts& prompts_;
+    TestForm form_;
     QComboBox* address_;
     QLineEdit* serialNumber_;
     QRadioButton* receipt_;
@@ -43,6 +43,3 @@ private:
     SerialDeviceMonitor monitor_;
     QSocketNotifier* deviceChanges_ = nullptr;
 };
-
-// The receipt the test sends when no file is chosen, with CR LF line ends.
-extern const char* const TestReceipt;

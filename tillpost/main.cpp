@@ -1,5 +1,6 @@
 // tillpost: sends a command file (a fiscal receipt) to a fiscal printer and ends with the
-// outcome as its exit code. Started without exactly three arguments it opens its settings.
+// outcome as its exit code. Started without exactly three arguments it opens its settings
+// on a desktop, and fails without one.
 
 #include "platform/DesktopMessage.h"
 #include "platform/SpecialFolder.h"
@@ -25,10 +26,11 @@ SenderSettings ProgramSettings()
 int RunDialogs(int& argc, char** argv)
 {
     // Without a desktop (and no window system chosen for the toolkit) the settings cannot
-    // be shown: say so and how the program is started instead.
+    // be shown: say so and how the program is started instead, and fail, so that a caller
+    // that meant to send a receipt does not take it as printed.
     if (!DesktopPresent() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "tillpost: the settings dialog needs a desktop.\n%s\n", SyntaxHelp);
-        return NoError;
+        return RuntimeError;
     }
     QApplication application(argc, argv);
     MessageBoxDisplay display;

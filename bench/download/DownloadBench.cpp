@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     WriteContent(folder / "package.upd");
     ChildProcess server({ProgramPath().string(), "--serve", (folder / "package.upd").string(),
                          (folder / "port").string()},
-                        folder / "server.out", folder / "server.err");
+                        {.output = folder / "server.out", .errors = folder / "server.err"});
     std::string port;
     for (int tries = 0; tries < 1000 && port.empty(); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         fs::remove(target);
         std::optional<int> status;
         theirs.push_back(Seconds([&] {
-            status = RunProgram({"curl", "-s", "-o", target.string(), url}, "/dev/null", folder / "curl.err");
+            status = RunProgram({"curl", "-s", "-o", target.string(), url}, {.errors = folder / "curl.err"}).exitCode;
         }));
         if (status != 0 || !Whole(target)) {
             std::fputs("bench_download: curl failed\n", stderr);

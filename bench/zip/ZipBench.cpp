@@ -9,8 +9,8 @@
 #include "platform/SpecialFolder.h"
 #include "update/install/ZipExtractionClass.h"
 
-#include "RecordingListener.h"
-#include "RunTool.h"
+#include "install/RecordingListener.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     TempFolder folder;
     long long bytes = WriteSource(folder);
     fs::path archive = folder / "package.zip";
-    if (RunTool({"zip", "-q", "-r", archive.string(), "."}, folder / "source").exitStatus != 0) {
+    if (RunProgram({"zip", "-q", "-r", archive.string(), "."}, {.folder = folder / "source"}).exitCode != 0) {
         std::fputs("bench_zip: zip failed\n", stderr);
         return 1;
     }
@@ -132,13 +132,13 @@ int main(int argc, char** argv)
             for (auto& argument : command)
                 argument = argument == "ARCHIVE" ? archive.string() : argument == "FOLDER" ? target.string() : argument;
             auto start = std::chrono::steady_clock::now();
-            ToolRun result = RunTool(command, folder.Path());
+            ChildEnd result = RunProgram(command, {.folder = folder.Path()});
             extractor.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             extractor.peakKilobytes = std::max(extractor.peakKilobytes, result.peakKilobytes);
             auto [files, written] = Tally(target);
-            if (result.exitStatus != 0 || files != 1000 || written != bytes) {
+            if (result.exitCode != 0 || files != 1000 || written != bytes) {
                 std::fprintf(stderr, "bench_zip: %s failed (status %d, %ld files, %lld bytes)\n", extractor.label,
-                             result.exitStatus, files, written);
+                             result.exitCode.value_or(-1), files, written);
                 return 1;
             }
             fs::remove_all(target);

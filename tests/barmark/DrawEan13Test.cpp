@@ -182,8 +182,9 @@ TEST_F(DrawEan13Call, SeveralThreadsAtOnceEachGetTheirPicture)
 TEST(BarmarkLibrary, ExportsDrawEan13AndNothingElse)
 {
     TempFolder folder;
-    std::optional<int> exitCode = RunProgram({"nm", "-D", "--defined-only", BARMARK_LIBRARY}, folder / "symbols",
-        folder / "errors", std::chrono::seconds(30));
+    ChildSetup setup{.output = folder / "symbols", .errors = folder / "errors"};
+    std::optional<int> exitCode =
+        RunProgram({"nm", "-D", "--defined-only", BARMARK_LIBRARY}, setup, std::chrono::seconds(30)).exitCode;
     ASSERT_EQ(exitCode, 0) << folder.Read("errors");
 
     std::vector<std::string> names;

@@ -32,7 +32,8 @@ class InstalledLibrary : public testing::Test {
 protected:
     testing::AssertionResult Run(const std::vector<std::string>& arguments)
     {
-        std::optional<int> exitCode = RunProgram(arguments, work / "step.out", work / "step.err");
+        ChildSetup setup{.output = work / "step.out", .errors = work / "step.err"};
+        std::optional<int> exitCode = RunProgram(arguments, setup).exitCode;
         if (exitCode == 0)
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << arguments[0] << " failed: " << work.Read("step.err");

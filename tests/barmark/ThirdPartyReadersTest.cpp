@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 // Runs one step of a conversion; false, with what the program said, when it failed.
 testing::AssertionResult RunStep(const TempFolder& work, const std::vector<std::string>& arguments)
 {
-    std::optional<int> exitCode = RunProgram(arguments, work / "step.out", work / "step.err");
+    ChildSetup setup{.output = work / "step.out", .errors = work / "step.err"};
+    std::optional<int> exitCode = RunProgram(arguments, setup).exitCode;
     if (exitCode == 0)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << arguments[0] << " failed (" << (exitCode ? std::to_string(*exitCode) : "killed")

@@ -1,21 +1,13 @@
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryEditor.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace {
 
@@ -77,28 +69,9 @@ protected:
     Outcome RunBoot(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), VENTARO_BOOT);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int failure = posix_spawn(&pid, VENTARO_BOOT, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        ChildSetup setup{.output = folder / "out", .errors = folder / "err"};
         Outcome outcome;
-        if (failure != 0)
-            return outcome;
-        int status = 0;
-        for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (kill(pid, 0) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.exitCode = RunProgram(arguments, setup, std::chrono::seconds(10)).exitCode.value_or(-1);
         outcome.output = folder.Read("out");
         outcome.errors = folder.Read("err");
         return outcome;

@@ -47,9 +47,8 @@ public:
         std::vector<std::string> environment = {"VENTARO_SYSTEM_DIR=" + (root / "system").string(),
                                                 "VENTARO_REGISTRY_DIR=" + (root / "registry").string()};
         environment.insert(environment.end(), variables.begin(), variables.end());
-        ChildProcess child({UPDATE_RUN_CHILD, (root / "program").string()}, root / "out.txt", root / "errors.txt",
-                           environment);
-        return child.Wait(std::chrono::seconds(60));
+        ChildSetup setup{.output = root / "out.txt", .errors = root / "errors.txt", .variables = environment};
+        return RunProgram({UPDATE_RUN_CHILD, (root / "program").string()}, setup, std::chrono::seconds(60)).exitCode;
     }
 
     std::optional<int> StartAndKill(const std::string& variable)

@@ -1,5 +1,5 @@
 #include "ExtractionRecorder.h"
-#include "RunTool.h"
+#include "support/ChildProcess.h"
 #include "ZipFixture.h"
 
 namespace {
@@ -51,7 +51,8 @@ TEST_P(ModeFromRealTool, IsPassedOnAsPermissionBitsOnly)
     for (auto& argument : command)
         if (argument == "ARCHIVE")
             argument = archive.string();
-    ASSERT_EQ(RunTool(command, folder / "source").exitStatus, 0);
+    ChildSetup setup{.errors = folder / "tool.err", .folder = folder / "source"};
+    ASSERT_EQ(RunProgram(command, setup, std::chrono::seconds(60)).exitCode, 0) << folder.Read("tool.err");
 
     EXPECT_TRUE(OpenAndExtract(archive));
     EXPECT_TRUE(listener.errors.empty());

@@ -1,5 +1,6 @@
 #include "ExtractionRecorder.h"
-#include "RunTool.h"
+
+#include "support/ChildProcess.h"
 
 #include <random>
 #include <set>
@@ -60,10 +61,12 @@ protected:
         for (auto& argument : command)
             if (argument == "ARCHIVE")
                 argument = archive.string();
-        std::optional<fs::path> output;
-        if (GetParam().toPipe)
-            output = archive;
-        EXPECT_EQ(RunTool(command, folder / "source", output).exitStatus, 0);
+        ChildSetup setup{.errors = folder / "tool.err", .folder = folder / "source"};
+        if (GetParam().toPipe) {
+            setup.output = archive;
+            setup.outputThroughPipe = true;
+        }
+        EXPECT_EQ(RunProgram(command, setup, std::chrono::seconds(60)).exitCode, 0) << folder.Read("tool.err");
         return archive;
     }
 

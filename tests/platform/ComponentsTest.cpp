@@ -59,6 +59,7 @@ TEST_F(ComponentsTest, ARelativePathIsNeverLookedUpInTheLibraryPaths)
 }
 
 struct Classification {
+    const char* name;
     const char* path;
     Content content;
     bool systemComponent;
@@ -75,20 +76,21 @@ TEST_P(ClassificationTest, FollowsTheNameRulesOnTheWholePath)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ClassificationTest,
-    testing::Values(Classification{"grid.ocx_temp", Content::Text, true, 0},
-                    Classification{"Controls.ocx.bak", Content::Text, true, 0},
-                    Classification{"GRID.OCX_temp", Content::Text, true, 0},
-                    Classification{"tools.dll_temp", Content::Registering, true, 1},
-                    Classification{"Tools.DLL_temp", Content::Registering, true, 1},
-                    Classification{"report.dll_temp", Content::Plain, false, 0},
-                    Classification{"readme.dll_temp", Content::Text, false, 0},
-                    Classification{"msvcr80.dll_temp", Content::Registering, false, 0},
-                    Classification{"MSVCP80.DLL_temp", Content::Registering, false, 0},
-                    Classification{"msvcm80.dll_temp", Content::Registering, false, 0},
-                    Classification{"msvcmsvcr80.dllr80.dll_temp", Content::Registering, true, 1},
-                    Classification{"plugins.dll/readme.txt_temp", Content::Registering, true, 1},
-                    Classification{"parts.ocx/readme.txt_temp", Content::Text, true, 0},
-                    Classification{"notes.txt_temp", Content::Registering, false, 0}),
-    [](const testing::TestParamInfo<Classification>& info) { return "Case" + std::to_string(info.index); });
+    testing::Values(Classification{"Ocx", "grid.ocx_temp", Content::Text, true, 0},
+                    Classification{"OcxWithAnotherEnding", "Controls.ocx.bak", Content::Text, true, 0},
+                    Classification{"OcxInCapitals", "GRID.OCX_temp", Content::Text, true, 0},
+                    Classification{"DllThatRegisters", "tools.dll_temp", Content::Registering, true, 1},
+                    Classification{"DllInCapitalsThatRegisters", "Tools.DLL_temp", Content::Registering, true, 1},
+                    Classification{"DllWithoutEntryPoint", "report.dll_temp", Content::Plain, false, 0},
+                    Classification{"DllThatIsNoLibrary", "readme.dll_temp", Content::Text, false, 0},
+                    Classification{"RuntimeMsvcr80", "msvcr80.dll_temp", Content::Registering, false, 0},
+                    Classification{"RuntimeMsvcp80InCapitals", "MSVCP80.DLL_temp", Content::Registering, false, 0},
+                    Classification{"RuntimeMsvcm80", "msvcm80.dll_temp", Content::Registering, false, 0},
+                    Classification{"RuntimeNameJoinedByItsRemoval", "msvcmsvcr80.dllr80.dll_temp", Content::Registering,
+                                   true, 1},
+                    Classification{"DllAsAFolder", "plugins.dll/readme.txt_temp", Content::Registering, true, 1},
+                    Classification{"OcxAsAFolder", "parts.ocx/readme.txt_temp", Content::Text, true, 0},
+                    Classification{"OtherFile", "notes.txt_temp", Content::Registering, false, 0}),
+    [](const testing::TestParamInfo<Classification>& info) { return info.param.name; });
 
 } // namespace

@@ -1,39 +1,41 @@
 #include "platform/Process.h"
 
-#include "support/RunningCopies.h"
+#include "SleepingCopy.h"
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(KillProcessTest, EndsExactlyTheProcessesOfThatName)
 {
-    RunningCopies copies;
-    pid_t lower = copies.Start("update.exe");
-    std::filesystem::create_directory(copies.Folder() / "upper");
-    pid_t upper = copies.Start("upper/UPDATE.EXE");
-    pid_t replacement = copies.Start("Update_New.exe");
-    pid_t longer = copies.Start("xupdate.exe");
+    TempFolder folder;
+    ChildProcess lower = StartSleepingCopy(folder, "update.exe");
+    ChildProcess upper = StartSleepingCopy(folder, "upper/UPDATE.EXE");
+    ChildProcess replacement = StartSleepingCopy(folder, "Update_New.exe");
+    ChildProcess longer = StartSleepingCopy(folder, "xupdate.exe");
 
     KillProcess("update.exe");
 
-    EXPECT_TRUE(copies.Ended(lower));
-    EXPECT_TRUE(copies.Ended(upper));
-    EXPECT_TRUE(copies.StillRunning(replacement));
-    EXPECT_TRUE(copies.StillRunning(longer));
+    EXPECT_EQ(lower.Wait(5s).signal, SIGKILL);
+    EXPECT_EQ(upper.Wait(5s).signal, SIGKILL);
+    EXPECT_TRUE(replacement.Running());
+    EXPECT_TRUE(longer.Running());
 }
 
 TEST(KillProcessTest, EndsTheCallerLastOfAll)
 {
-    RunningCopies copies;
-    pid_t other = copies.Start("update.exe");
-    std::filesystem::create_directory(copies.Folder() / "killer");
-    std::filesystem::path killer = copies.Folder() / "killer" / "Update.exe";
+    TempFolder folder;
+    ChildProcess other = StartSleepingCopy(folder, "update.exe");
+    std::filesystem::path killer = folder / "killer" / "Update.exe";
+    std::filesystem::create_directory(killer.parent_path());
     std::filesystem::copy_file(TEST_PROGRAM, killer);
-    pid_t self = copies.Spawn({killer.string(), "kill", "UPDATE.exe"});
-    int status = copies.StatusAtEnd(self);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    EXPECT_TRUE(copies.Ended(other));
+    ChildProcess self({killer.string(), "kill", "UPDATE.exe"});
+    EXPECT_EQ(self.Wait(10s).signal, SIGKILL);
+    EXPECT_EQ(other.Wait(5s).signal, SIGKILL);
 }
 
 } // namespace

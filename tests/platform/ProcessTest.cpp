@@ -3,45 +3,42 @@
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/SpecialFolder.h"
+#include "support/Eventually.h"
+#include "support/FakeClock.h"
 #include "support/ScopedVariable.h"
-#include "support/RunningCopies.h"
-#include "support/TempFolder.h"
+
+#include "SleepingCopy.h"
 
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <filesystem>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace std::chrono_literals;
-
 TEST(ProcessTest, IsProcessRunningFindsTheTrimmedNameInAnyCase)
 {
-    RunningCopies copies;
-    copies.Start("Ventaro.exe");
+    TempFolder folder;
+    ChildProcess program = StartSleepingCopy(folder, "Ventaro.exe");
     EXPECT_TRUE(IsProcessRunning(" ventaro.exe "));
     EXPECT_TRUE(IsProcessRunning("VENTARO.EXE"));
     EXPECT_FALSE(IsProcessRunning("entaro.exe"));
-    EXPECT_FALSE(IsProcessRunning(copies.Folder().filename().string() + "/Ventaro.exe"));
+    EXPECT_FALSE(IsProcessRunning(folder.Path().filename().string() + "/Ventaro.exe"));
     // Blanks go from around the whole path, not from its last element.
-    copies.Start(" Ventaro-Blank.exe");
+    ChildProcess blank = StartSleepingCopy(folder, " Ventaro-Blank.exe");
     EXPECT_FALSE(IsProcessRunning("ventaro-blank.exe"));
 }
 
 TEST(ProcessTest, IsProcessRunningFindsAScriptByItsOwnName)
 {
-    RunningCopies copies;
-    std::filesystem::path script = copies.Folder() / "Ventaro-Script.exe";
-    std::ofstream(script) << "#!/usr/bin/python3\nimport time\ntime.sleep(30)\n";
+    TempFolder folder;
+    // The test program is the script's interpreter, as a system's own would be.
+    std::filesystem::path script = folder.Write("Ventaro-Script.exe", "#!" TEST_PROGRAM "\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    copies.Spawn({script.string()});
-    for (int i = 0; i < 200 && !IsProcessRunning("ventaro-script.exe"); ++i)
-        std::this_thread::sleep_for(10ms);
+    ChildProcess running({script.string()});
+    ASSERT_TRUE(running.Started());
     EXPECT_TRUE(IsProcessRunning("ventaro-script.exe"));
 }
 
@@ -65,6 +62,17 @@ TEST(ProcessTest, ShellAndWaitReturnsAfterTheChildEndedAndPumpsMeanwhile)
     EXPECT_GE(pumped, 3);
 }
 
+TEST(ProcessTest, ShellAndWaitWaitsThroughTheClockUntilTheChildEnded)
+{
+    TempFolder folder;
+    FakeClock clock;
+    const std::uint64_t start = clock.Milliseconds();
+    EXPECT_TRUE(ShellAndWait({TEST_PROGRAM, "mark", (folder / "done").string(), "100"}, WindowStyle::Hidden));
+    EXPECT_TRUE(FileExists(folder / "done"));
+    // At least one wait of 50 ms between the looks at the child.
+    EXPECT_GT(clock.Milliseconds() - start, 50u);
+}
+
 TEST(ProcessTest, ShellAndWaitOfAMissingProgramReturnsAtOnce)
 {
     EXPECT_FALSE(ShellAndWait({"/no/such/program", "x"}, WindowStyle::Normal));
@@ -76,8 +84,7 @@ TEST(ProcessTest, StartProgramDetachesIntoTheProgramFolder)
     TempFolder folder;
     std::filesystem::path mark = folder / "started";
     ASSERT_TRUE(StartProgram({TEST_PROGRAM, "mark", mark.string(), "0"}, WindowStyle::Normal));
-    for (int i = 0; i < 500 && !FileExists(mark); ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(Eventually([&] { return FileExists(mark); }));
     std::ifstream in(mark);
     pid_t session = 0;
     std::string workingFolder;

@@ -20,6 +20,7 @@ const char* const Sample = "; settings\r\n"
                            "Log=second section\r\n";
 
 struct ReadCase {
+    const char* name;
     const char* section;
     const char* key;
     const char* expected;
@@ -35,14 +36,16 @@ TEST_P(ProfileRead, FollowsTheProfileRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead,
-                         testing::Values(ReadCase {"Update", "AdresaUpdate", "http://host/VentaroUpdate"},
-                                         ReadCase {"UPDATE", "adresaupdate", "http://host/VentaroUpdate"},
-                                         ReadCase {"update", "LOG", "1"},                 // first section wins
-                                         ReadCase {"main", "type", "1"},                  // blanks in brackets
-                                         ReadCase {"main", "quoted", "  spaced  "},       // quotes removed
-                                         ReadCase {"main", "Log", "fallback"},            // key of another section
-                                         ReadCase {"Missing", "type", "fallback"},
-                                         ReadCase {"Update", "; settings", "fallback"})); // comments are no keys
+                         testing::Values(ReadCase{"BlanksAroundNameAndValue", "Update", "AdresaUpdate",
+                                                  "http://host/VentaroUpdate"},
+                                         ReadCase{"NamesInAnyCase", "UPDATE", "adresaupdate", "http://host/VentaroUpdate"},
+                                         ReadCase{"FirstSectionWins", "update", "LOG", "1"},
+                                         ReadCase{"BlanksInTheBrackets", "main", "type", "1"},
+                                         ReadCase{"QuotesRemoved", "main", "quoted", "  spaced  "},
+                                         ReadCase{"KeyOfAnotherSection", "main", "Log", "fallback"},
+                                         ReadCase{"MissingSection", "Missing", "type", "fallback"},
+                                         ReadCase{"CommentsAreNoKeys", "Update", "; settings", "fallback"}),
+                         [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(Profile, MissingFileGivesTheFallback)
 {

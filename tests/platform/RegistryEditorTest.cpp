@@ -1,16 +1,13 @@
 #include "platform/RegistryEditor.h"
 
+#include "support/ChildProcess.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace {
 
@@ -53,6 +50,7 @@ protected:
 };
 
 struct TypedRead {
+    const char* label;
     const char* name;
     bool raw;
     RegistryReading expected;
@@ -69,19 +67,25 @@ TEST_P(RegistryReadTest, GivesTheTextOfItsType)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RegistryReadTest,
-    testing::Values(TypedRead{"Start", false, "04 00 00 00 "}, TypedRead{"Other", false, "02 00 00 00 "},
-                    TypedRead{"start", true, std::string("\x04\0\0\0", 4)},
-                    TypedRead{"None", false, "Not defined value_type=REG_NONE"},
-                    TypedRead{"Text", false, "plain"}, TypedRead{"Expand", false, "%A%"},
-                    TypedRead{"Binary", false, "0A FF "}, TypedRead{"Binary", true, "\x0a\xff"},
-                    TypedRead{"BigEndian", false, std::string("\0\0\0\x04", 4)},
-                    TypedRead{"Link", false, "Not defined value_type=REG_LINK"},
-                    TypedRead{"Multi", false, Texts{"a", "b", "", ""}},
-                    TypedRead{"Resources", false, "Not defined value_type=REG_RESOURCE_LIST"},
-                    TypedRead{"Descriptor", false, "Not defined value_type=REG_FULL_RESOURCE_DESCRIPTOR"},
-                    TypedRead{"Requirements", false, "Not defined value_type=REG_RESOURCE_REQUIREMENTS_LIST"},
-                    TypedRead{"Strange", false, "value_type=42"}, TypedRead{"Missing", false, std::monostate{}}),
-    [](const testing::TestParamInfo<TypedRead>& info) { return "Case" + std::to_string(info.index); });
+    testing::Values(TypedRead{"DwordAsItsBytes", "Start", false, "04 00 00 00 "},
+                    TypedRead{"AnotherDwordOfTheKey", "Other", false, "02 00 00 00 "},
+                    TypedRead{"RawDwordByItsNameInOtherCase", "start", true, std::string("\x04\0\0\0", 4)},
+                    TypedRead{"NoneIsNotDefined", "None", false, "Not defined value_type=REG_NONE"},
+                    TypedRead{"Text", "Text", false, "plain"},
+                    TypedRead{"ExpandableText", "Expand", false, "%A%"},
+                    TypedRead{"BinaryAsItsBytes", "Binary", false, "0A FF "},
+                    TypedRead{"RawBinary", "Binary", true, "\x0a\xff"},
+                    TypedRead{"BigEndianDwordAsItIs", "BigEndian", false, std::string("\0\0\0\x04", 4)},
+                    TypedRead{"LinkIsNotDefined", "Link", false, "Not defined value_type=REG_LINK"},
+                    TypedRead{"MultiStringAsItsTexts", "Multi", false, Texts{"a", "b", "", ""}},
+                    TypedRead{"ResourceListIsNotDefined", "Resources", false, "Not defined value_type=REG_RESOURCE_LIST"},
+                    TypedRead{"ResourceDescriptorIsNotDefined", "Descriptor", false,
+                              "Not defined value_type=REG_FULL_RESOURCE_DESCRIPTOR"},
+                    TypedRead{"RequirementsListIsNotDefined", "Requirements", false,
+                              "Not defined value_type=REG_RESOURCE_REQUIREMENTS_LIST"},
+                    TypedRead{"UnknownTypeGivesItsNumber", "Strange", false, "value_type=42"},
+                    TypedRead{"MissingValueGivesNothing", "Missing", false, std::monostate{}}),
+    [](const testing::TestParamInfo<TypedRead>& info) { return info.param.label; });
 
 TEST_F(RegistryEditorTest, AFreshStoreOpensTheKeysEverySystemHasAndNoOthers)
 {
@@ -186,14 +190,10 @@ TEST_F(RegistryEditorTest, AStoreThatMayNotBeReadIsAccessDenied)
     ASSERT_TRUE(editor.OpenRegistryKey(RegistryRoot::LocalMachine, Service));
     chmod(folder.Path().c_str(), 0711);
     chmod((folder / "HKEY_LOCAL_MACHINE.reg").c_str(), 0);
-    // The superuser reads every file, so it acts as an ordinary user meanwhile.
-    const bool superuser = geteuid() == 0;
-    ASSERT_TRUE(!superuser || seteuid(65534) == 0);
-    RegistryReading denied = editor.ReadRegistryValue("Start", false);
-    bool written = editor.WriteRegistryValue("Start", "2", RegDword);
-    ASSERT_TRUE(!superuser || seteuid(0) == 0);
-    EXPECT_EQ(denied, RegistryReading("Access Denied"));
-    EXPECT_FALSE(written);
+    OrdinaryUser user;
+    ASSERT_TRUE(user.Ready());
+    EXPECT_EQ(editor.ReadRegistryValue("Start", false), RegistryReading("Access Denied"));
+    EXPECT_FALSE(editor.WriteRegistryValue("Start", "2", RegDword));
 }
 
 TEST_F(RegistryEditorTest, AStoreThatCannotBeReadGivesTheError)
@@ -210,20 +210,12 @@ TEST_F(RegistryEditorTest, AStoreThatCannotBeReadGivesTheError)
 TEST_F(RegistryEditorTest, WritersInSeveralProcessesLoseNoValue)
 {
     constexpr int Writers = 3, ValuesEach = 40;
-    std::vector<pid_t> writers;
-    for (int i = 0; i < Writers; ++i) {
-        std::string prefix = "Writer" + std::to_string(i) + "_", count = std::to_string(ValuesEach);
-        std::vector<char*> argv{const_cast<char*>(TEST_PROGRAM), const_cast<char*>("write-registry"), prefix.data(),
-                                count.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, TEST_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
-        writers.push_back(pid);
-    }
-    for (pid_t pid : writers) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    std::vector<ChildProcess> writers;
+    for (int i = 0; i < Writers; ++i)
+        writers.emplace_back(std::vector<std::string>{TEST_PROGRAM, "write-registry", "Writer" + std::to_string(i) + "_",
+                                                      std::to_string(ValuesEach)});
+    for (ChildProcess& writer : writers)
+        EXPECT_EQ(writer.Wait(std::chrono::seconds(60)).exitCode, 0);
     RegistryFile file = ReadRegistry(RegistryRoot::LocalMachine).file;
     EXPECT_EQ(file.ValueNames(KeyPath(RegistryRoot::LocalMachine, RunOnce)).size(), size_t{Writers * ValuesEach});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);

@@ -23,7 +23,7 @@ TEST(RegistryFileTest, ReadsEveryFormOfValue)
                                             "\"Multi\"=hex(7):61,00,62,00,00\r\n"
                                             "\"Odd\"=hex(2a):\r\n");
     EXPECT_EQ(file.Value(Key, ""), (RegistryValue{RegSz, Nul("default")}));
-    EXPECT_EQ(file.Value(Key, "text"), (RegistryValue{RegSz, Nul("say \"hi\" in C:\\Ventaro")}));
+    EXPECT_EQ(file.Value(Key, "Text"), (RegistryValue{RegSz, Nul("say \"hi\" in C:\\Ventaro")}));
     EXPECT_EQ(file.Value(Key, "START"), (RegistryValue{RegDword, std::string("\x2a\0\0\0", 4)}));
     EXPECT_EQ(file.Value(Key, "Bytes"), (RegistryValue{RegBinary, "\x01\xab\xff"}));
     EXPECT_EQ(file.Value(Key, "Multi"), (RegistryValue{RegMultiSz, std::string("a\0b\0\0", 5)}));
@@ -111,18 +111,18 @@ TEST_P(RegistryRoundTripTest, SurvivesWritingAndReading)
 INSTANTIATE_TEST_SUITE_P(
     Values, RegistryRoundTripTest,
     testing::Values(RoundTrip{"text", "RunOnce1", {RegSz, Nul("RegSvr32.exe /s \"/usr/lib/a b.dll\"")}},
-                    RoundTrip{"name with quotes and line breaks", "a \"quoted\"\nname\r\\", {RegSz, Nul("x")}},
-                    RoundTrip{"text with a line break", "Lines", {RegSz, Nul("one\r\ntwo")}},
-                    RoundTrip{"text without its NUL", "Bare", {RegSz, "bare"}},
-                    RoundTrip{"empty text", "Empty", {RegSz, ""}},
-                    RoundTrip{"default value", "", {RegSz, Nul("d")}},
-                    RoundTrip{"dword", "Start", {RegDword, std::string("\x04\0\0\0", 4)}},
-                    RoundTrip{"short dword", "Short", {RegDword, "\x04"}},
-                    RoundTrip{"binary", "Bin", {RegBinary, std::string("\0\xff", 2)}},
-                    RoundTrip{"multi-string with empty texts", "PendingFileRenameOperations",
+                    RoundTrip{"NameWithQuotesAndLineBreaks", "a \"quoted\"\nname\r\\", {RegSz, Nul("x")}},
+                    RoundTrip{"TextWithALineBreak", "Lines", {RegSz, Nul("one\r\ntwo")}},
+                    RoundTrip{"TextWithoutItsNul", "Bare", {RegSz, "bare"}},
+                    RoundTrip{"EmptyText", "Empty", {RegSz, ""}},
+                    RoundTrip{"DefaultValue", "", {RegSz, Nul("d")}},
+                    RoundTrip{"Dword", "Start", {RegDword, std::string("\x04\0\0\0", 4)}},
+                    RoundTrip{"ShortDword", "Short", {RegDword, "\x04"}},
+                    RoundTrip{"Binary", "Bin", {RegBinary, std::string("\0\xff", 2)}},
+                    RoundTrip{"MultiStringWithEmptyTexts", "PendingFileRenameOperations",
                               {RegMultiSz, std::string("/a\0\0/b\0/a\0\0", 10)}},
-                    RoundTrip{"unknown type", "Strange", {0xdeadbeef, "zz"}}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return "Case" + std::to_string(info.index); });
+                    RoundTrip{"UnknownType", "Strange", {0xdeadbeef, "zz"}}),
+    [](const testing::TestParamInfo<RoundTrip>& info) { return info.param.what; });
 
 TEST(RegistryFileTest, SettingReplacesInPlaceAndDeletingRemovesEveryCopy)
 {

@@ -139,7 +139,8 @@ public:
 private:
     bool Run(const std::vector<std::string>& arguments) const
     {
-        return RunProgram(arguments, folder_ / "output", folder_ / "errors", std::chrono::seconds(30)) == 0;
+        ChildSetup setup{.output = folder_ / "output", .errors = folder_ / "errors"};
+        return RunProgram(arguments, setup, std::chrono::seconds(30)).exitCode == 0;
     }
 
     std::string KeyFile(const char* name, const char* extension) const

@@ -1,38 +1,68 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-// A program started from an argument vector (looked up in PATH when it names no folder),
-// reading nothing, its standard output and error going to files, in a process group of its
-// own. Its environment is the test's without a desktop or a chosen window system, plus the
-// given variables ("NAME=value", replacing the test's). Whatever is left of its group is
-// killed when it ends or when this is destroyed.
+// Programs the tests start and wait for. A program is started from an argument vector
+// (looked up in PATH when its name holds no "/"), reading nothing, in a process group of
+// its own, with the test's environment less the desktop and any window system chosen for
+// the toolkit. Whatever is left of its group is killed once it has ended, when it overruns
+// its wait, and when its ChildProcess is destroyed.
+
+// Where a program's output goes and where it runs.
+struct ChildSetup {
+    std::filesystem::path output{}; // its standard output, replacing the file; empty: discarded
+    std::filesystem::path errors{}; // its standard error, likewise
+    // The output is a pipe, as when a program writes to another one; what comes through
+    // it is copied to the output file while the program is waited for.
+    bool outputThroughPipe = false;
+    std::filesystem::path folder{};       // its working folder; empty: the test's
+    std::vector<std::string> variables{}; // "NAME=value", replacing the test's
+};
+
+// How a program ended.
+struct ChildEnd {
+    std::optional<int> exitCode; // when it exited by itself
+    int signal = 0;              // the signal that ended it otherwise; 0 when it never started or overran
+    long peakKilobytes = 0;      // the most memory it held
+};
+
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& output,
-                 const std::filesystem::path& errors, const std::vector<std::string>& variables = {});
+    explicit ChildProcess(const std::vector<std::string>& arguments, const ChildSetup& setup = {});
     ~ChildProcess();
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&&) = delete;
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Started() const { return pid_ > 0; }
+    bool Started() const { return pid_ > 0 || end_.has_value(); }
     void Signal(int signal) const;
 
-    // The exit code, or nothing when the program did not end by itself within the limit (it
-    // is then killed) or was ended by a signal.
-    std::optional<int> Wait(std::chrono::milliseconds limit);
+    // True while the program runs; looks without waiting.
+    bool Running();
+
+    // How the program ended, waiting for it at most the limit; one that runs on is killed.
+    ChildEnd Wait(std::chrono::milliseconds limit);
 
 private:
+    // Reaps the program once it has ended; true then.
+    bool Reap();
+    // Copies what is waiting in the output pipe to the output file, looking for up to the
+    // given time; closes the pipe at its end.
+    void CopyOutput(int milliseconds);
+
     pid_t pid_ = 0;
+    int pipe_ = -1;
+    int outputFile_ = -1;
+    std::optional<ChildEnd> end_;
 };
 
-// Runs a program to its end as above: its exit code, or nothing when it could not be
-// started, was killed, or overran the time.
-std::optional<int> RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& output,
-                              const std::filesystem::path& errors,
-                              std::chrono::seconds timeout = std::chrono::seconds(120));
+// Starts a program and waits for its end, at most the limit (then it is killed).
+ChildEnd RunProgram(const std::vector<std::string>& arguments, const ChildSetup& setup = {},
+                    std::chrono::milliseconds limit = std::chrono::seconds(120));

@@ -43,7 +43,8 @@ LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : scheme_(scheme)
         command.insert(command.end(), {"--certificate", (folder_ / "certificate.pem").string(), "--key",
                                        (folder_ / "key.pem").string()});
     }
-    process_ = std::make_unique<ChildProcess>(command, folder_ / "server.out", folder_ / "server.err");
+    process_ = std::make_unique<ChildProcess>(command, ChildSetup{.output = folder_ / "server.out",
+                                                                  .errors = folder_ / "server.err"});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (process_->Started() && port_.empty() && std::chrono::steady_clock::now() < deadline) {
         port_ = folder_.Read("port");
@@ -57,7 +58,8 @@ bool LoopbackHttpServer::MakeCertificate() const
     return RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                        "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
                        "-keyout", (folder_ / "key.pem").string(), "-out", (folder_ / "certificate.pem").string()},
-                      folder_ / "openssl.out", folder_ / "openssl.err", std::chrono::seconds(60))
+                      {.output = folder_ / "openssl.out", .errors = folder_ / "openssl.err"}, std::chrono::seconds(60))
+               .exitCode
         == 0;
 }
 

@@ -25,13 +25,18 @@ TEST(ComPorts, ListsMappedPortsWhoseDeviceIsPresent)
 
 TEST(SerialPorts, PresentDevicesAreDeviceNodes)
 {
-    for (const std::string& device : PresentSerialDevices())
+    std::vector<std::string> devices = PresentSerialDevices();
+    if (devices.empty())
+        GTEST_SKIP() << "no serial port with hardware behind it on this machine";
+    for (const std::string& device : devices)
         EXPECT_TRUE(std::filesystem::is_character_file(device)) << device;
 }
 
 TEST(SerialPorts, MonitorReportsNothingWhenNothingChanged)
 {
     SerialDeviceMonitor monitor;
+    if (monitor.Descriptor() < 0)
+        GTEST_SKIP() << "this system gives no notices of devices coming and going";
     EXPECT_FALSE(monitor.TakeChanges());
 }
 

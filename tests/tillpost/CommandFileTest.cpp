@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <future>
 #include <random>
 #include <sstream>
@@ -243,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Conversion,
                                          ConversionCase{0x7B, 0x20, 0x20}, ConversionCase{0x7E, 0x20, 0x20},
                                          ConversionCase{0xA8, 0x20, 0x20}, ConversionCase{0xBF, 0x20, 0x20},
                                          ConversionCase{0xC0, 0x80, 0x80}, ConversionCase{0xDF, 0x9F, 0x9F},
-                                         ConversionCase{0xE0, 0x80, 0xA0}, ConversionCase{0xFF, 0x9F, 0xBF}));
+                                         ConversionCase{0xE0, 0x80, 0xA0}, ConversionCase{0xFF, 0x9F, 0xBF}),
+                         [](const testing::TestParamInfo<ConversionCase>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Byte%02X", info.param.input);
+                             return std::string(name);
+                         });
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "tillpost/SerialLink.h"
 #include "tillpost/TcpLink.h"
 
+#include "support/Eventually.h"
+#include "support/FakeClock.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,25 +23,12 @@
 
 namespace {
 
-// Time passes only when the link sleeps.
-class FakeClock : public Clock {
-public:
-    uint64_t Milliseconds() override { return now; }
-    void Sleep(uint64_t milliseconds) override
-    {
-        now += milliseconds;
-        sleeps.push_back(milliseconds);
-    }
-    uint64_t now = 1000;
-    std::vector<uint64_t> sleeps;
-};
-
 // Bytes that arrive at given times; Read hands over what has arrived by then.
 class ScriptedLink : public DeviceLink {
 public:
     explicit ScriptedLink(FakeClock& clock) : DeviceLink(LinkKind::Serial, clock), clock_(clock) {}
 
-    void Arrive(uint64_t after, std::string bytes) { script_.push_back({clock_.now + after, std::move(bytes)}); }
+    void Arrive(uint64_t after, std::string bytes) { script_.push_back({clock_.Milliseconds() + after, std::move(bytes)}); }
 
     bool Write(const uint8_t*, size_t) override { return true; }
     bool Read(uint8_t* buffer, size_t capacity, size_t& received) override
@@ -45,7 +37,7 @@ public:
         received = 0;
         if (failReads)
             return false;
-        while (!script_.empty() && script_.front().at <= clock_.now) {
+        while (!script_.empty() && script_.front().at <= clock_.Milliseconds()) {
             waiting_ += script_.front().bytes;
             script_.pop_front();
         }
@@ -87,11 +79,14 @@ TEST(ReadExact, AssemblesPiecesAndEndsWithAPause)
     link.Arrive(0, "abc");
     link.Arrive(60, "defg");
     link.Arrive(130, "hij-next");
+    const uint64_t start = clock.Milliseconds();
     uint8_t buffer[10];
     ASSERT_TRUE(link.ReadExact(buffer, sizeof buffer, 200));
     EXPECT_EQ(Text(buffer, 10), "abcdefghij");
     EXPECT_EQ(link.Left(), "-next");
-    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{50, 50, 50, 50}));
+    // A pause of 50 ms after each of the four reads.
+    EXPECT_EQ(clock.Sleeps(), 4u);
+    EXPECT_EQ(clock.Milliseconds() - start, 200u);
 }
 
 TEST(ReadExact, FailsWhenTheLastByteComesAfterTheTimeOut)
@@ -155,7 +150,8 @@ TEST(ReadUntil, StopsAtAByteOfTheSetOrAFullBuffer)
     EXPECT_FALSE(link.WaitForByte(buffer, t, 1, 500));
 }
 
-// The master side of a pseudo-terminal, its slave standing for COM7.
+// The master side of a pseudo-terminal, its slave standing for COM7. The test keeps the
+// slave open too, opened before any link, to see what is queued on it.
 class PseudoTerminal {
 public:
     PseudoTerminal()
@@ -166,8 +162,21 @@ public:
         char name[128] = {};
         ptsname_r(master, name, sizeof name);
         slave = name;
+        watcher_ = open(name, O_RDWR | O_NOCTTY);
     }
-    ~PseudoTerminal() { close(master); }
+    ~PseudoTerminal()
+    {
+        close(watcher_);
+        close(master);
+    }
+
+    // Bytes given that have arrived on the slave and wait to be read.
+    int Queued() const
+    {
+        int queued = -1;
+        ioctl(watcher_, FIONREAD, &queued);
+        return queued;
+    }
 
     // What the link wrote, waiting up to a second for the count.
     std::string Take(size_t count)
@@ -187,6 +196,9 @@ public:
 
     int master;
     std::string slave;
+
+private:
+    int watcher_;
 };
 
 std::unique_ptr<SerialLink> SerialOn(const std::string& device, int rate)
@@ -217,8 +229,9 @@ TEST(SerialLink, CarriesBytesBothWaysOverAPseudoTerminal)
     EXPECT_EQ(Text(buffer, 6), std::string("\x06\r\n\x11\x00z", 6));
 
     terminal.Give("stale");
-    usleep(20000);
+    ASSERT_TRUE(Eventually([&] { return terminal.Queued() == 5; }));
     ASSERT_TRUE(link->Purge());
+    EXPECT_EQ(terminal.Queued(), 0);
     ASSERT_TRUE(link->Read(buffer, sizeof buffer, received));
     EXPECT_EQ(received, 0u);
 
@@ -235,6 +248,7 @@ TEST(SerialLink, ExactReadWaitsForALateAnswerAndPausesOnce)
     FakeClock clock;
     SerialLink link(clock, [&](unsigned) { return terminal.slave; });
     ASSERT_TRUE(link.Open());
+    const uint64_t start = clock.Milliseconds();
     // The answer comes after the first look at the line: the read must wait for it rather
     // than sleep past it, and still end with its one pause.
     std::thread printer([&] {
@@ -245,7 +259,8 @@ TEST(SerialLink, ExactReadWaitsForALateAnswerAndPausesOnce)
     EXPECT_TRUE(link.ReadExact(buffer, 6, 1000));
     printer.join();
     EXPECT_EQ(Text(buffer, 6), "\x06\r\nabc");
-    EXPECT_EQ(clock.sleeps, std::vector<uint64_t>{50});
+    EXPECT_EQ(clock.Sleeps(), 1u);
+    EXPECT_EQ(clock.Milliseconds() - start, 50u);
 }
 
 TEST(SerialLink, AcceptsOnlyTheListedBaudRates)
@@ -302,10 +317,12 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApartOrAtOnceWithoutASocket)
     TcpLink link(clock);
     link.SetOption(LinkOptionTcpAddress, static_cast<int>(htonl(INADDR_LOOPBACK)));
     link.SetOption(LinkOptionTcpPort, ClosedPort());
+    const uint64_t start = clock.Milliseconds();
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(clock.sleeps, std::vector<uint64_t>(30, 1000));
-    clock.sleeps.clear();
+    EXPECT_EQ(clock.Sleeps(), 30u);
+    EXPECT_EQ(clock.Milliseconds() - start, 30000u);
+    const uint64_t sleeps = clock.Sleeps();
 
     // No socket can be made when no descriptor is left below the limit (the lowest free one
     // is the limit). The refused port came first so that a sanitizer build's checks know
@@ -322,7 +339,7 @@ TEST(TcpLink, GivesUpAfterThirtyAttemptsASecondApartOrAtOnceWithoutASocket)
     setrlimit(RLIMIT_NOFILE, &limits);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(clock.Sleeps(), sleeps);
 }
 
 TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
@@ -351,7 +368,11 @@ TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
 
     std::string junk(1000, 'j');
     send(peer, junk.data(), junk.size(), 0);
-    usleep(20000);
+    // Once the link's side has taken every byte, none is left unacknowledged here.
+    ASSERT_TRUE(Eventually([&] {
+        int unacknowledged = -1;
+        return ioctl(peer, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+    }));
     EXPECT_TRUE(link.Purge());
     uint8_t buffer[16];
     size_t received = 1;
@@ -364,12 +385,8 @@ TEST(TcpLink, CarriesBytesAndPurgesOverLoopback)
 
     // A printer that hung up: reads see nothing, writes end in failure, never a signal.
     close(peer);
-    usleep(20000);
     EXPECT_FALSE(link.ReadExact(buffer, 10, 200));
-    bool failed = false;
-    for (int i = 0; i < 20 && !failed; ++i, usleep(5000))
-        failed = !link.Write(frame, sizeof frame);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(Eventually([&] { return !link.Write(frame, sizeof frame); }));
     close(listener);
 }
 

@@ -1,4 +1,5 @@
 #include "SenderFixture.h"
+#include "SettingsFixture.h"
 
 #include "tillpost/SettingsDialog.h"
 #include "tillpost/TestDialog.h"
@@ -49,29 +50,9 @@ bool CentredOnWorkArea(QWidget* dialog)
     return (dialog->frameGeometry().center() - centre).manhattanLength() <= 2;
 }
 
-class Dialogs : public testing::Test {
+class Dialogs : public SettingsFixture {
 protected:
-
-    void Write(const std::string& section, const std::string& key, const std::string& value)
-    {
-        ASSERT_TRUE(WriteProfileString(Ini(), section, key, value));
-    }
-    // The six settings the dialog writes: show, shownum, caption, oem, speed, file.
-    std::vector<std::string> Saved() const
-    {
-        std::vector<std::string> values;
-        for (auto [section, key] : {std::pair{"error", "show"}, {"error", "shownum"}, {"error", "caption"},
-                                    {"main", "oem"}, {"main", "speed"}, {"log", "file"}})
-            values.push_back(ReadProfileString(Ini(), section, key, "<none>"));
-        return values;
-    }
-    std::filesystem::path Ini() const { return folder.Path() / "tillpost.ini"; }
-
-    TempFolder folder;
-    RecordingDisplay display;
     RecordingPrompts prompts;
-    Printer printer{SenderSettings(Ini()), display};
-    SenderSession session{printer, 9600, false, {}};
 };
 
 TEST_F(Dialogs, SettingsOpenWithTheDefaults)
@@ -165,19 +146,10 @@ TEST_F(Dialogs, EveryChangeEnablesSave)
     EXPECT_TRUE(save->isEnabled());
 }
 
-// Temporary files go to a folder of their own while this lives.
-struct TemporaryDirectory {
-    TemporaryDirectory() { qputenv("TMPDIR", QByteArray::fromStdString(folder.Path().string())); }
-    ~TemporaryDirectory() { qunsetenv("TMPDIR"); }
-    TempFolder folder;
-};
-
 // The test dialog against a simulated printer.
 class TestRuns : public testing::TestWithParam<SimulatorTransport> {
 protected:
     explicit TestRuns(SimulatorConfig config = {}) : sender(GetParam(), std::move(config)) {}
-
-    bool TemporaryFolderEmpty() const { return std::filesystem::is_empty(temporary.folder.Path()); }
 
     void Type(TestDialog& dialog, const std::string& address)
     {
@@ -192,7 +164,6 @@ protected:
     }
 
     SenderFixture sender;
-    TemporaryDirectory temporary;
     RecordingDisplay display;
     RecordingPrompts prompts;
     Printer printer{sender.Settings(), display};
@@ -223,31 +194,18 @@ TEST_P(TestRuns, OpensWithPortsRateAndRememberedChoice)
     EXPECT_EQ(ports->currentText(), "typed text");
 }
 
-TEST_P(TestRuns, TestReceiptLeavesNoTemporaryFile)
+// What the test does is TestForm's; the window shows the serial number and the end.
+TEST_P(TestRuns, TheTestButtonShowsTheSerialNumberAndSaysTheTestFinished)
 {
     TestDialog dialog(session, prompts, nullptr);
     Press(dialog, "cmdTest", sender.Address());
     EXPECT_EQ(prompts.information, std::vector<std::string>{"TFP test|Test Finished."});
     EXPECT_TRUE(display.shown.empty());
     EXPECT_EQ(Find<QLineEdit>(&dialog, "txtSerial")->text(), "123456");
-    EXPECT_TRUE(TemporaryFolderEmpty());
-    std::vector<std::string> frames = sender.ReceiptFrames();
-    ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[1].substr(7, 23), "tSOME TEXT HERE        ");
+    EXPECT_FALSE(session.testSendsFile);
 }
 
-TEST_P(TestRuns, TestReceiptGoesThroughTheTemporaryFolder)
-{
-    // A temporary folder that is not there: the receipt cannot be written and is not found.
-    qputenv("TMPDIR", QByteArray::fromStdString((temporary.folder.Path() / "missing").string()));
-    TestDialog dialog(session, prompts, nullptr);
-    Press(dialog, "cmdTest", sender.Address());
-    EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|File not found!\r\nError code: 30"});
-    EXPECT_TRUE(prompts.information.empty());
-    EXPECT_EQ(sender.ReceiptFrames(), std::vector<std::string>{});
-}
-
-TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
+TEST_P(TestRuns, AChosenFileIsTheOneTheTestSends)
 {
     std::filesystem::path file = sender.folder.Write("mine.txt", Receipt({"Pmine"}));
     TestDialog dialog(session, prompts, nullptr);
@@ -259,7 +217,6 @@ TEST_P(TestRuns, ChosenFileIsSentAndRemembered)
     EXPECT_EQ(prompts.information, std::vector<std::string>{"TFP test|Test Finished."});
     EXPECT_TRUE(session.testSendsFile);
     EXPECT_EQ(session.testFile, file.string());
-    EXPECT_EQ(sender.ReceiptFrames()[1].substr(7, 6), "tmine ");
 }
 
 TEST_P(TestRuns, DetectionShowsTheSerialNumber)
@@ -272,44 +229,6 @@ TEST_P(TestRuns, DetectionShowsTheSerialNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, TestRuns, testing::Values(SimulatorTransport::Pty, SimulatorTransport::Tcp),
-                         [](const testing::TestParamInfo<SimulatorTransport>& info) {
-                             return TransportName(info.param);
-                         });
-
-SimulatorConfig NackOnSecondCommand()
-{
-    SimulatorConfig config;
-    config.faults = {{FaultKind::Nack, FaultTarget::Command, 2}};
-    return config;
-}
-
-class FailingTestRuns : public TestRuns {
-protected:
-    FailingTestRuns() : TestRuns(NackOnSecondCommand()) {}
-};
-
-TEST_P(FailingTestRuns, FailedTestShowsTheErrorWithItsCodeAndLeavesNoTemporaryFile)
-{
-    TestDialog dialog(session, prompts, nullptr);
-    Press(dialog, "cmdTest", sender.Address());
-    EXPECT_EQ(display.shown,
-              std::vector<std::string>{"Fiscal Printer|NACK received (negative answer from the ECR)!\r\nError code: 42"});
-    EXPECT_TRUE(prompts.information.empty());
-    EXPECT_TRUE(TemporaryFolderEmpty());
-    EXPECT_EQ(printer.LastError(), 42);
-}
-
-TEST_P(FailingTestRuns, UnopenedPrinterGivesTwoMessages)
-{
-    sender.Setting("ports", "COM9", (sender.folder / "missing").string());
-    TestDialog dialog(session, prompts, nullptr);
-    Press(dialog, "cmdTest", "COM9");
-    EXPECT_EQ(display.shown, (std::vector<std::string>{"Fiscal Printer|Address/COM cannot be opened!\r\nError code: 22",
-                                                       "Fiscal Printer|Communication timeout!\r\nError code: 23"}));
-    EXPECT_TRUE(TemporaryFolderEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Transports, FailingTestRuns, testing::Values(SimulatorTransport::Tcp),
                          [](const testing::TestParamInfo<SimulatorTransport>& info) {
                              return TransportName(info.param);
                          });

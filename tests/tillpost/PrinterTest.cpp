@@ -1,5 +1,7 @@
 #include "SenderFixture.h"
 
+#include "support/OrdinaryUser.h"
+
 #include "tillpost/CommandLine.h"
 #include "tillpost/Frames.h"
 
@@ -233,6 +235,70 @@ TEST_P(PrinterRun, BadFinalAnswerIsRefusedTwiceAndStillRecorded)
     EXPECT_EQ(frames[frames.size() - 2], Sealed("\x15" "123456"));
     EXPECT_EQ(sender.folder.Read("check.ini"), "[check]\r\nnumber=00001\r\n");
     EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|CRC error!"});
+}
+
+// A stale file would give the caller the previous receipt's number as this one's.
+TEST(CheckNumberFile, ThatCannotBeDeletedEndsTheRunBeforeAnythingIsSent)
+{
+    SenderFixture sender(SimulatorTransport::Tcp);
+    const std::filesystem::path check = sender.folder / "log" / "check.ini";
+    sender.folder.Write("log/check.ini", "[check]\r\nnumber=00041\r\n");
+    sender.Setting("log", "file", check.string());
+    sender.Setting("error", "show", "1");
+    sender.Setting("error", "shownum", "1");
+    const std::filesystem::path receipt = sender.folder.Write("receipt.txt", Receipt({}));
+    std::filesystem::permissions(sender.folder.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(check.parent_path(), std::filesystem::perms(0555));
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+
+    testing::internal::CaptureStderr();
+    int code = -1;
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ready());
+        code = RunCommandLine(printer, receipt.string(), "0", sender.Address());
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(check.parent_path(), std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(code, RuntimeError);
+    EXPECT_EQ(errors, "tillpost: the check-number file " + check.string() + " cannot be deleted: Permission denied\n");
+    EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|Runtime error/exception!\r\nError code: 51"});
+    EXPECT_TRUE(sender.Frames().empty());
+    EXPECT_EQ(sender.folder.Read("log/check.ini"), "[check]\r\nnumber=00041\r\n");
+}
+
+// The run goes on with the type it found; the settings file keeps the old one.
+TEST(ProtocolType, ThatCannotBeSavedIsSaidOnceAndTheRunsGoOn)
+{
+    SimulatorConfig config;
+    config.answersType0 = false;
+    SenderFixture sender(SimulatorTransport::Tcp, config);
+    sender.Setting("main", "type", "0");
+    const std::filesystem::path receipt = sender.folder.Write("receipt.txt", Receipt({}));
+    std::filesystem::permissions(sender.folder.Path(), std::filesystem::perms(0555));
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+
+    testing::internal::CaptureStderr();
+    std::vector<int> codes;
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ready());
+        for (int run = 0; run < 2; ++run)
+            codes.push_back(RunCommandLine(printer, receipt.string(), "0", sender.Address()));
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(sender.folder.Path(), std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+    EXPECT_EQ(errors, "tillpost: the detected protocol type 1 cannot be saved in "
+                          + sender.Settings().File().string() + "\n");
+    EXPECT_EQ(sender.Settings().ProtocolType(), 0);
+    std::vector<std::string> frames = sender.ReceiptFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), Command("\x02", "123456", "a"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, PrinterRun, testing::Values(SimulatorTransport::Pty, SimulatorTransport::Tcp),

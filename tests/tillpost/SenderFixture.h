@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Eventually.h"
 #include "support/TempFolder.h"
 
 #include "platform/Profile.h"
@@ -8,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,21 @@ inline const char* TransportName(SimulatorTransport transport)
     return transport == SimulatorTransport::Pty ? "Pty" : "Tcp";
 }
 
+// A connection to a port of 127.0.0.1; -1 when it is refused.
+inline int ConnectToLoopback(int port)
+{
+    int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(static_cast<uint16_t>(port));
+    if (handle >= 0 && connect(handle, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
 // A simulated printer on a pseudo-terminal mapped to COM5, or on a loopback port, and a
 // settings file of the sender's own in a fresh folder.
 class SenderFixture {
@@ -38,9 +59,19 @@ public:
     {
         if (!simulator_->Ready())
             ADD_FAILURE() << "the simulator did not start";
-        if (transport == SimulatorTransport::Pty)
+        if (transport == SimulatorTransport::Pty) {
             Setting("ports", "COM5", simulator_->SlavePath());
+            // Opened before any link, so that the port's exclusive use does not keep it out.
+            line_ = open(simulator_->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
     }
+    ~SenderFixture()
+    {
+        if (line_ >= 0)
+            close(line_);
+    }
+    SenderFixture(const SenderFixture&) = delete;
+    SenderFixture& operator=(const SenderFixture&) = delete;
 
     void Setting(const std::string& section, const std::string& key, const std::string& value)
     {
@@ -58,16 +89,21 @@ public:
     EcrSimulator& Simulator() { return simulator_->Simulator(); }
     SimulatorTransport Transport() const { return transport_; }
 
-    // Every frame the printer received, once the sender's last bytes have had time to arrive.
+    // Every frame the printer received from the sender. A marker sent down the same line
+    // after the sender's last frame arrives after it, so all of them are in once it is. Over
+    // TCP the marker comes on a connection of its own, which the printer serves only once
+    // the sender has closed its own.
     std::vector<std::string> Frames()
     {
+        SendMarker();
+        auto markers = [this] {
+            std::vector<std::string> frames = Simulator().Frames();
+            return std::count(frames.begin(), frames.end(), Marker);
+        };
+        EXPECT_TRUE(Eventually([&] { return markers() == markersSent_; }))
+            << "the printer did not get the marker; does the sender still hold the line?";
         std::vector<std::string> frames = Simulator().Frames();
-        for (int quiet = 0; quiet < 5;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::vector<std::string> now = Simulator().Frames();
-            quiet = now.size() == frames.size() ? quiet + 1 : 0;
-            frames = std::move(now);
-        }
+        std::erase(frames, Marker);
         return frames;
     }
 
@@ -84,8 +120,22 @@ public:
     TempFolder folder;
 
 private:
+    // No frame of the protocol; the printer leaves it unanswered.
+    static constexpr std::string_view Marker = "marker\n";
+
+    void SendMarker()
+    {
+        int line = transport_ == SimulatorTransport::Pty ? line_ : ConnectToLoopback(simulator_->Port());
+        EXPECT_EQ(write(line, Marker.data(), Marker.size()), static_cast<ssize_t>(Marker.size()));
+        ++markersSent_;
+        if (line != line_)
+            close(line);
+    }
+
     SimulatorTransport transport_;
     std::unique_ptr<RunningSimulator> simulator_;
+    int line_ = -1;
+    long markersSent_ = 0;
 };
 
 // A command file around body lines, with LF line ends.

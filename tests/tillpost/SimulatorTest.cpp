@@ -1,4 +1,5 @@
 #include "support/ChildProcess.h"
+#include "support/Eventually.h"
 #include "SenderFixture.h"
 
 #include "tillpost/CommandLine.h"
@@ -13,6 +14,9 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -44,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, FaultText,
                                          FaultCase{"split:30", FaultKind::Split, FaultTarget::Command, 0, 30},
                                          FaultCase{"silence@probe", FaultKind::Silence, FaultTarget::Probe, 0, 0},
                                          FaultCase{"badcrc@1", FaultKind::BadChecksum, FaultTarget::Command, 1, 0},
-                                         FaultCase{"close@3", FaultKind::Close, FaultTarget::Command, 3, 0}));
+                                         FaultCase{"close@3", FaultKind::Close, FaultTarget::Command, 3, 0}),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             // "late@final:2500" is named late_final_2500.
+                             std::string name = info.param.text;
+                             std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 TEST(FaultText, RefusesWhatItDoesNotKnow)
 {
@@ -52,31 +62,27 @@ TEST(FaultText, RefusesWhatItDoesNotKnow)
         EXPECT_FALSE(ParseFault(text)) << text;
 }
 
+ChildSetup Streams(const TempFolder& folder)
+{
+    return {.output = folder / "stdout.txt", .errors = folder / "stderr.txt"};
+}
+
 // The address the simulator program announces on its first line, waiting up to 5 s.
 std::string Announced(const TempFolder& folder)
 {
     std::string announced;
-    for (int wait = 0; wait < 500 && announced.find('\n') == std::string::npos; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] {
         announced = folder.Read("stdout.txt");
-    }
+        return announced.find('\n') != std::string::npos;
+    });
     EXPECT_TRUE(announced.starts_with("tcp 127.0.0.1:")) << announced;
     return announced.starts_with("tcp ") ? announced.substr(4, announced.find('\n') - 4) : std::string();
 }
 
-// A loopback connection to the port of an address "127.0.0.1:port"; -1 when refused.
+// A connection to the port of an address "127.0.0.1:port"; -1 when refused.
 int ConnectTo(const std::string& address)
 {
-    int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    target.sin_port = htons(static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1))));
-    if (connect(handle, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
-        close(handle);
-        return -1;
-    }
-    return handle;
+    return ConnectToLoopback(std::stoi(address.substr(address.find(':') + 1)));
 }
 
 // What arrives on the connection within a second, up to length bytes.
@@ -101,7 +107,7 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
     TempFolder folder;
     ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--serial", "000042", "--receipt", "77", "--log",
                             (folder / "frames.log").string()},
-                           folder / "stdout.txt", folder / "stderr.txt");
+                           Streams(folder));
     ASSERT_TRUE(simulator.Started());
     std::string address = Announced(folder);
     ASSERT_FALSE(address.empty());
@@ -114,19 +120,19 @@ TEST(EcrSimProgram, ServesOnLoopbackUntilStopped)
     EXPECT_EQ(ReadProfileString(folder / "check.ini", "check", "number", ""), "00077");
 
     simulator.Signal(SIGTERM);
-    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)).exitCode, 0);
     std::string log = folder.Read("frames.log");
     EXPECT_NE(log.find("> <aa>?95<0a>\n< <0e>00004208<0a>\n"), std::string::npos) << log;
     EXPECT_NE(log.find("> <aa>000042z"), std::string::npos);
 }
 
 // A sender that hangs up while a split answer is on its way: the simulator stays up and
-// serves the next connection.
+// serves the next connection. That one waits in the queue until the pieces have gone to
+// the closed one, and a simulator killed by writing them would reset it unanswered.
 TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
 {
     TempFolder folder;
-    ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--fault", "split@probe:40"}, folder / "stdout.txt",
-                           folder / "stderr.txt");
+    ChildProcess simulator({ECR_SIM_PROGRAM, "--tcp", "0", "--fault", "split@probe:40"}, Streams(folder));
     ASSERT_TRUE(simulator.Started());
     std::string address = Announced(folder);
     ASSERT_FALSE(address.empty());
@@ -135,8 +141,6 @@ TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
     ASSERT_GE(leaving, 0);
     ASSERT_EQ(send(leaving, probe.data(), probe.size(), MSG_NOSIGNAL), static_cast<ssize_t>(probe.size()));
     close(leaving);
-    // Long enough for every piece of the answer to be written to the closed connection.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     int next = ConnectTo(address);
     ASSERT_GE(next, 0) << "the simulator has gone";
@@ -144,7 +148,7 @@ TEST(EcrSimProgram, OutlivesASenderThatLeavesDuringAnAnswer)
     EXPECT_EQ(Receive(next, 10), PrinterShortAnswer(StatusProbeAck, "123456"));
     close(next);
     simulator.Signal(SIGTERM);
-    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)).exitCode, 0);
 }
 
 TEST(EcrSimProgram, RefusesUnknownOptionsAndValues)
@@ -162,8 +166,7 @@ TEST(EcrSimProgram, RefusesUnknownOptionsAndValues)
         TempFolder folder;
         std::vector<std::string> arguments{ECR_SIM_PROGRAM};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        ChildProcess simulator(arguments, folder / "stdout.txt", folder / "stderr.txt");
-        EXPECT_EQ(simulator.Wait(std::chrono::seconds(5)), 2) << message;
+        EXPECT_EQ(RunProgram(arguments, Streams(folder), std::chrono::seconds(5)).exitCode, 2) << message;
         EXPECT_TRUE(folder.Read("stderr.txt").starts_with("ecr-sim: " + message + "\n")) << folder.Read("stderr.txt");
     }
 }

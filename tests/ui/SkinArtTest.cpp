@@ -40,7 +40,7 @@ TEST(SkinArt, DrawsThePicturesTheProgramCarries)
     std::filesystem::path errors = folder.filePath("errors").toStdString();
     QString drawn = folder.filePath("skin");
     ASSERT_TRUE(QDir().mkpath(drawn));
-    ASSERT_EQ(RunProgram({SKIN_ART_PROGRAM, drawn.toStdString()}, out, errors), 0);
+    ASSERT_EQ(RunProgram({SKIN_ART_PROGRAM, drawn.toStdString()}, {.output = out, .errors = errors}).exitCode, 0);
 
     QStringList files = QDir(drawn).entryList({"*.png"}, QDir::Files, QDir::Name);
     EXPECT_EQ(files.size(), 36);

@@ -100,12 +100,6 @@ std::vector<std::string> EcrSimulator::Frames() const
     return frames_;
 }
 
-unsigned EcrSimulator::ReceiptNumber() const
-{
-    std::lock_guard lock(mutex_);
-    return config_.receiptNumber;
-}
-
 bool EcrSimulator::Targets(const Fault& fault, FaultTarget target, int index) const
 {
     return fault.target == target && (target != FaultTarget::Command || fault.index == 0 || fault.index == index);

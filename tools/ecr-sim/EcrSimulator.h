@@ -63,7 +63,6 @@ public:
 
     // Every frame received so far, in order.
     std::vector<std::string> Frames() const;
-    unsigned ReceiptNumber() const;
 
 private:
     std::vector<Answer> AnswerProbe(std::string_view frame);

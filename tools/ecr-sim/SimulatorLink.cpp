@@ -1,5 +1,8 @@
 #include "tools/ecr-sim/SimulatorLink.h"
 
+#include "platform/WriteAll.h"
+#include "tillpost/SerialLink.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -8,9 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -19,49 +21,20 @@ namespace {
 // Frames longer than this without an LF are junk and are dropped.
 constexpr size_t FrameLimit = 65536;
 
-int BaudRateOf(int slave)
+// The baud rate the sender set the port to; 0 when it cannot be told.
+int LineRate(int slave)
 {
     termios line{};
     if (tcgetattr(slave, &line) != 0)
         return 0;
-    static const std::array<std::pair<speed_t, int>, 11> rates{{{B110, 110},
-                                                                {B300, 300},
-                                                                {B600, 600},
-                                                                {B1200, 1200},
-                                                                {B2400, 2400},
-                                                                {B4800, 4800},
-                                                                {B9600, 9600},
-                                                                {B19200, 19200},
-                                                                {B38400, 38400},
-                                                                {B57600, 57600},
-                                                                {B115200, 115200}}};
-    speed_t speed = cfgetospeed(&line);
-    for (auto [constant, rate] : rates)
-        if (constant == speed)
-            return rate;
-    return 0;
-}
-
-// A socket whose sender has gone away must not end the simulator with SIGPIPE.
-bool WriteAll(int fd, const char* data, size_t length, bool tcp = false)
-{
-    while (length > 0) {
-        ssize_t written = tcp ? send(fd, data, length, MSG_NOSIGNAL) : write(fd, data, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
+    return BaudRateOf(cfgetospeed(&line));
 }
 
 } // namespace
 
 RunningSimulator::RunningSimulator(SimulatorConfig config, SimulatorTransport transport, ServeOptions options,
                                    int tcpPort)
-    : simulator_(std::move(config)), transport_(transport), options_(std::move(options))
+    : simulator_(std::move(config)), options_(std::move(options))
 {
     if (pipe2(stop_, O_CLOEXEC) != 0)
         return;
@@ -195,7 +168,7 @@ bool RunningSimulator::Deliver(int connection, const std::string& frame, const A
     if (answer.delay > 0 && !Pause(answer.delay))
         return false;
     if (options_.pace && slave_ >= 0) {
-        if (int rate = BaudRateOf(slave_)) {
+        if (int rate = LineRate(slave_)) {
             long micros = static_cast<long>(frame.size() + answer.bytes.size()) * 10L * 1000000L / rate;
             timespec wire{micros / 1000000L, (micros % 1000000L) * 1000L};
             nanosleep(&wire, nullptr);
@@ -203,16 +176,15 @@ bool RunningSimulator::Deliver(int connection, const std::string& frame, const A
     }
     Log("<", answer.bytes);
     // A sender that has gone away is not the simulator's fault: it serves the next one.
-    bool tcp = transport_ == SimulatorTransport::Tcp;
     if (answer.splitPause <= 0) {
-        WriteAll(connection, answer.bytes.data(), answer.bytes.size(), tcp);
+        WriteAll(connection, answer.bytes.data(), answer.bytes.size());
         return true;
     }
     size_t piece = (answer.bytes.size() + 2) / 3;
     for (size_t at = 0; at < answer.bytes.size(); at += piece) {
         if (at > 0 && !Pause(answer.splitPause))
             return false;
-        WriteAll(connection, answer.bytes.data() + at, std::min(piece, answer.bytes.size() - at), tcp);
+        WriteAll(connection, answer.bytes.data() + at, std::min(piece, answer.bytes.size() - at));
     }
     return true;
 }

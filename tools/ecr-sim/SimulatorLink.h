@@ -47,7 +47,6 @@ private:
     void Log(const char* direction, const std::string& bytes);
 
     EcrSimulator simulator_;
-    SimulatorTransport transport_;
     ServeOptions options_;
     bool ready_ = false;
     int stop_[2] = {-1, -1};

@@ -4,6 +4,7 @@
 //   kill NAME            ends the processes of that name, itself included, then says so
 //   write-registry PREFIX COUNT
 //                        writes COUNT values named PREFIX0.. under the HKLM RunOnce key
+//   SCRIPT               as the interpreter a script names in its "#!" line: sleeps 30 s
 #include "platform/Process.h"
 #include "platform/RegistryEditor.h"
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < std::stoi(argv[3]); ++i)
             if (!editor.WriteRegistryValue(argv[2] + std::to_string(i), "value " + std::to_string(i), RegSz))
                 return 1;
+        return 0;
+    }
+    if (argc == 2 && std::filesystem::is_regular_file(argv[1])) {
+        std::this_thread::sleep_for(std::chrono::seconds(30));
         return 0;
     }
     return 2;
