@@ -3,6 +3,7 @@
 #include "update/install/RollbackStore.h"
 #include "update/startup/FileSize.h"
 
+#include "install/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 
 #include "platform/FileOps.h"
@@ -129,6 +130,52 @@ TEST_F(UpdateRunTest, AFailedUpdateStopsTheRunAndIsOfferedAgain)
     EXPECT_EQ(Read(program / "e.txt"), "e9");
     EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
     EXPECT_EQ(HistoryLinesWritten().size(), 3u) << Read(program / "localupdate.log");
+}
+
+TEST_F(UpdateRunTest, ServerDroppingThe2ndPackageLeavesItAndTheNextOfferedAgain)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.Started());
+    std::vector<Published> updates = TwoUpdates();
+    updates.push_back({"9|d|9-Last.upd|x|y", {{"e.txt", "e9"}}});
+    Publish(updates);
+    for (const char* name : {"index.dat", "7-Fixes.upd", "8-More.upd", "9-Last.upd"})
+        server.AddFile(std::string("/VentaroUpdate/") + name, Read(source / name));
+    server.AddFile("/CheckInternet.txt", "ok");
+    server.AddBehaviour("/VentaroUpdate/8-More.upd", LoopbackHttpServer::Behaviour::Drop);
+    WriteSettings(server.Url("/VentaroUpdate"));
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "a.txt"), "a7");
+    EXPECT_FALSE(fs::exists(program / "c.txt"));
+    EXPECT_FALSE(fs::exists(program / "8-More.upd"));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "6|d|6-Old.upd|x|y\r\n7|d|7-Fixes.upd|Fix^ bonuri|http://info/7\r\n");
+    EXPECT_EQ(HistoryLinesWritten().size(), 1u);
+
+    // The server is well again: the next run completes the two.
+    server.AddBehaviour("/VentaroUpdate/8-More.upd", LoopbackHttpServer::Behaviour::Status, "200");
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string>{"8-More", "9-Last"}));
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "c.txt"), "c8");
+    EXPECT_EQ(Read(program / "e.txt"), "e9");
+    EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
+    EXPECT_EQ(HistoryLinesWritten().size(), 3u);
+}
+
+TEST_F(UpdateRunTest, AFullDiskHalfWayThroughAPackageFailsItsUpdate)
+{
+    Publish({{"7|d|7-Fixes.upd|x|y", {{"small.txt", "small"}, {"big.bin", std::string(64 * 1024, 'x')}}}});
+    ASSERT_FALSE(Start());
+    {
+        FileSizeLimit full(32 * 1024);
+        ASSERT_TRUE(PressUpdate());
+    }
+    EXPECT_EQ(Read(program / "small.txt"), "small");
+    EXPECT_FALSE(fs::exists(program / "big.bin"));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "6|d|6-Old.upd|x|y\r\n");
+    EXPECT_NE(std::find(view.messages.begin(), view.messages.end(), ExtractionError), view.messages.end());
 }
 
 TEST_F(UpdateRunTest, MembersNotInstalledMakeTheUpdateFail)

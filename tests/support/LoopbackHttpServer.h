@@ -52,6 +52,7 @@ public:
 
     // The file served at the path; folders are made as needed.
     void AddFile(const std::string& path, std::string_view bytes) const;
+    // A later behaviour for the same path replaces the earlier one.
     void AddBehaviour(const std::string& path, Behaviour behaviour, const std::string& argument = "");
 
     // Every request received so far, oldest first.

@@ -111,15 +111,17 @@ class Server(http.server.ThreadingHTTPServer):
             self.socket = context.wrap_socket(self.socket, server_side=True, do_handshake_on_connect=False)
 
     def route(self, path):
+        # The last line for a path is the one that counts.
+        found = ("file", "")
         try:
             with open(os.path.join(self.folder, "routes"), encoding="utf-8") as routes:
                 for line in routes:
                     fields = line.rstrip("\n").split("\t")
                     if fields[0] == path:
-                        return fields[1], fields[2] if len(fields) > 2 else ""
+                        found = (fields[1], fields[2] if len(fields) > 2 else "")
         except FileNotFoundError:
             pass
-        return "file", ""
+        return found
 
     def body(self, path):
         names = [name for name in path.split("/") if name]
