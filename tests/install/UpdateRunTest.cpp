@@ -1,46 +1,15 @@
-#include "install/InstallFixture.h"
+#include "install/UpdateRunFixture.h"
 
 #include "update/install/RollbackStore.h"
 #include "update/startup/FileSize.h"
 
 #include "install/FileSizeLimit.h"
-#include "support/LoopbackHttpServer.h"
 
 #include "platform/FileOps.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const MessageBoxText ExtractionError = {"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"};
-const MessageBoxText CompleteBox = {"Ventaro Update", MessageIcon::Information, MessageButtons::Ok, "Update complet !"};
-
-class UpdateRunTest : public InstallFixture {
-protected:
-    void SetUp() override
-    {
-        std::ofstream(program / "localupdate.dat", std::ios::binary) << "6|d|6-Old.upd|x|y\r\n";
-        std::ofstream(program / "Ventaro.exe") << "till";
-    }
-
-    static std::vector<Published> TwoUpdates()
-    {
-        return {{"6|d|6-Old.upd|x|y", {}},
-                {"7|d|7-Fixes.upd|Fix^ bonuri|http://info/7", {{"Ventaro.exe", "till 7", 0755}, {"a.txt", "a7"}, {"sub/b.txt", "b7"}}},
-                {"8|d|8-More.upd|More|", {{"c.txt", "c8"}, {"sub/b.txt", "b8"}, {"d.txt", "d8"}}}};
-    }
-
-    std::vector<std::string> HistoryLinesWritten() const
-    {
-        std::vector<std::string> lines;
-        std::string history = Read(program / "localupdate.log");
-        for (size_t at = 0; (at = history.find("\r\n")) != std::string::npos;) {
-            lines.push_back(history.substr(0, at));
-            history.erase(0, at + 2);
-        }
-        return lines;
-    }
-};
 
 TEST_F(UpdateRunTest, TwoUpdatesFromAFolderAreInstalledRecordedAndTheTillStarted)
 {
@@ -83,27 +52,6 @@ TEST_F(UpdateRunTest, TwoUpdatesFromAFolderAreInstalledRecordedAndTheTillStarted
     EXPECT_LT(at("EnableWindow"), at("BringWindowToFront"));
 }
 
-TEST_F(UpdateRunTest, TwoUpdatesOverHttp)
-{
-    LoopbackHttpServer server;
-    ASSERT_TRUE(server.Started());
-    Publish(TwoUpdates());
-    for (const char* name : {"index.dat", "7-Fixes.upd", "8-More.upd"})
-        server.AddFile(std::string("/VentaroUpdate/") + name, Read(source / name));
-    server.AddFile("/CheckInternet.txt", "ok");
-    WriteSettings(server.Url("/VentaroUpdate"));
-    processes.runningNames = {"Ventaro.exe"};
-    ASSERT_FALSE(Start());
-    ASSERT_TRUE(PressUpdate());
-    EXPECT_EQ(Read(program / "sub/b.txt"), "b8");
-    EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
-    EXPECT_EQ(HistoryLinesWritten().size(), 2u);
-    // It was running when the run closed it, and is started again.
-    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "Ventaro.exe"}));
-    std::vector<int> percents = view.progressPositions;
-    EXPECT_NE(std::find(percents.begin(), percents.end(), 100), percents.end());
-}
-
 TEST_F(UpdateRunTest, AFailedUpdateStopsTheRunAndIsOfferedAgain)
 {
     std::vector<Published> updates = TwoUpdates();
@@ -130,38 +78,6 @@ TEST_F(UpdateRunTest, AFailedUpdateStopsTheRunAndIsOfferedAgain)
     EXPECT_EQ(Read(program / "e.txt"), "e9");
     EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
     EXPECT_EQ(HistoryLinesWritten().size(), 3u) << Read(program / "localupdate.log");
-}
-
-TEST_F(UpdateRunTest, ServerDroppingThe2ndPackageLeavesItAndTheNextOfferedAgain)
-{
-    LoopbackHttpServer server;
-    ASSERT_TRUE(server.Started());
-    std::vector<Published> updates = TwoUpdates();
-    updates.push_back({"9|d|9-Last.upd|x|y", {{"e.txt", "e9"}}});
-    Publish(updates);
-    for (const char* name : {"index.dat", "7-Fixes.upd", "8-More.upd", "9-Last.upd"})
-        server.AddFile(std::string("/VentaroUpdate/") + name, Read(source / name));
-    server.AddFile("/CheckInternet.txt", "ok");
-    server.AddBehaviour("/VentaroUpdate/8-More.upd", LoopbackHttpServer::Behaviour::Drop);
-    WriteSettings(server.Url("/VentaroUpdate"));
-    ASSERT_FALSE(Start());
-    ASSERT_TRUE(PressUpdate());
-    EXPECT_EQ(Read(program / "a.txt"), "a7");
-    EXPECT_FALSE(fs::exists(program / "c.txt"));
-    EXPECT_FALSE(fs::exists(program / "8-More.upd"));
-    EXPECT_EQ(Read(program / "localupdate.dat"), "6|d|6-Old.upd|x|y\r\n7|d|7-Fixes.upd|Fix^ bonuri|http://info/7\r\n");
-    EXPECT_EQ(HistoryLinesWritten().size(), 1u);
-
-    // The server is well again: the next run completes the two.
-    server.AddBehaviour("/VentaroUpdate/8-More.upd", LoopbackHttpServer::Behaviour::Status, "200");
-    view = RecordingView();
-    ASSERT_FALSE(Start());
-    EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string>{"8-More", "9-Last"}));
-    ASSERT_TRUE(PressUpdate());
-    EXPECT_EQ(Read(program / "c.txt"), "c8");
-    EXPECT_EQ(Read(program / "e.txt"), "e9");
-    EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
-    EXPECT_EQ(HistoryLinesWritten().size(), 3u);
 }
 
 TEST_F(UpdateRunTest, AFullDiskHalfWayThroughAPackageFailsItsUpdate)

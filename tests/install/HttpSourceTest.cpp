@@ -1,0 +1,131 @@
+#include "install/UpdateRunFixture.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include "platform/FileOps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An update source on a web server of its own, on loopback.
+class HttpSourceTest : public UpdateRunTest {
+protected:
+    // Serves the folder source's files under /VentaroUpdate and the probe at the root.
+    void Serve(LoopbackHttpServer& server, const std::vector<std::string>& names)
+    {
+        ASSERT_TRUE(server.Started());
+        for (const std::string& name : names)
+            server.AddFile("/VentaroUpdate/" + name, Read(source / name));
+        server.AddFile("/CheckInternet.txt", "ok");
+        WriteSettings(server.Url("/VentaroUpdate"));
+    }
+
+    std::vector<std::string> Paths(const LoopbackHttpServer& server) const
+    {
+        std::vector<std::string> paths;
+        for (const LoopbackHttpServer::Request& request : server.Requests())
+            paths.push_back(request.target);
+        return paths;
+    }
+};
+
+TEST_F(HttpSourceTest, TheProbeAsksTheServerRootPastEveryCache)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.Started());
+    server.AddFile("/shop/CheckInternet.txt", "ok");
+    server.AddFile("/shop/index.dat", "");
+    // The update path is taken out in any letter case.
+    WriteSettings(server.Url("/ventaroUPDATE/shop"));
+    ASSERT_TRUE(Start());
+    std::vector<LoopbackHttpServer::Request> requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].target, "/shop/CheckInternet.txt");
+    EXPECT_EQ(requests[0].Header("Cache-Control"), "no-cache");
+    EXPECT_EQ(requests[0].Header("Pragma"), "no-cache");
+    EXPECT_FALSE(fs::exists(program / "CheckInternet.txt"));
+    EXPECT_EQ(Paths(server)[1], "/ventaroUPDATE/shop/updatever.dat");
+}
+
+TEST_F(HttpSourceTest, AServerWithoutTheProbeIsUnreachable)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.Started());
+    WriteSettings(server.Url("/VentaroUpdate"));
+    std::optional<ProcessStopped> stopped = Start();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(Paths(server), (std::vector<std::string>{"/CheckInternet.txt"}));
+    EXPECT_FALSE(view.IsVisible(Element::Form1));
+
+    view = RecordingView();
+    EXPECT_FALSE(Start("-updatelocal"));
+    EXPECT_TRUE(view.IsVisible(Element::cntSettings));
+}
+
+TEST_F(HttpSourceTest, ASecureSourceIsReachedWhenItsCertificateIsTrusted)
+{
+    LoopbackHttpServer server(LoopbackHttpServer::Scheme::Https);
+    Publish(TwoUpdates());
+    Serve(server, {"index.dat", "7-Fixes.upd", "8-More.upd"});
+    // Not trusted: the source cannot be reached.
+    std::optional<ProcessStopped> stopped = Start();
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(view.IsVisible(Element::Form1));
+
+    view = RecordingView();
+    WriteSettings(server.Url("/VentaroUpdate"), "CertificatCA=" + server.CertificateFile().string() + "\r\n");
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string>{"7-Fixes", "8-More"}));
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "sub/b.txt"), "b8");
+}
+
+TEST_F(HttpSourceTest, TwoUpdatesOverHttp)
+{
+    LoopbackHttpServer server;
+    Publish(TwoUpdates());
+    Serve(server, {"index.dat", "7-Fixes.upd", "8-More.upd"});
+    processes.runningNames = {"Ventaro.exe"};
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "sub/b.txt"), "b8");
+    EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
+    EXPECT_EQ(HistoryLinesWritten().size(), 2u);
+    // It was running when the run closed it, and is started again.
+    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "Ventaro.exe"}));
+    std::vector<int> percents = view.progressPositions;
+    EXPECT_NE(std::find(percents.begin(), percents.end(), 100), percents.end());
+}
+
+
+TEST_F(HttpSourceTest, ServerDroppingThe2ndPackageLeavesItAndTheNextOfferedAgain)
+{
+    LoopbackHttpServer server;
+    std::vector<Published> updates = TwoUpdates();
+    updates.push_back({"9|d|9-Last.upd|x|y", {{"e.txt", "e9"}}});
+    Publish(updates);
+    Serve(server, {"index.dat", "7-Fixes.upd", "8-More.upd", "9-Last.upd"});
+    server.AddBehaviour("/VentaroUpdate/8-More.upd", LoopbackHttpServer::Behaviour::Drop);
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "a.txt"), "a7");
+    EXPECT_FALSE(fs::exists(program / "c.txt"));
+    EXPECT_FALSE(fs::exists(program / "8-More.upd"));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "6|d|6-Old.upd|x|y\r\n7|d|7-Fixes.upd|Fix^ bonuri|http://info/7\r\n");
+    EXPECT_EQ(HistoryLinesWritten().size(), 1u);
+
+    // The server is well again: the next run completes the two.
+    server.AddBehaviour("/VentaroUpdate/8-More.upd", LoopbackHttpServer::Behaviour::Status, "200");
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string>{"8-More", "9-Last"}));
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "c.txt"), "c8");
+    EXPECT_EQ(Read(program / "e.txt"), "e9");
+    EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
+    EXPECT_EQ(HistoryLinesWritten().size(), 3u);
+}
+
+
+} // namespace
