@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/TextLines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,7 +284,8 @@ TEST_F(Download, UnansweredConnectionGivesUpInTime)
     LoopbackPort port(LoopbackPort::Kind::Unanswered);
     DownloadResult result = Get(port.Url("/index.dat"));
     EXPECT_FALSE(result.arrived);
-    EXPECT_NE(result.reason.find("Timeout was reached"), std::string::npos) << result.reason;
+    // libcurl says "Timeout was reached" or "Connection timeout after 1000 ms".
+    EXPECT_NE(ToLowerAscii(result.reason).find("timeout"), std::string::npos) << result.reason;
     EXPECT_EQ(Stored(), "");
 }
 
