@@ -80,7 +80,7 @@ bool InstallUpdate(Installation& installation, const std::string& package)
     UpdaterView& view = updater.view;
     fs::path file = updater.InProgramFolder(package);
     DeleteFile(file);
-    if (!FetchSourceFile(updater, CurrentSource(updater.state), package, file)) {
+    if (!FetchSourceFile(updater, CurrentSource(updater.state), package, file, SourceFileKind::Package)) {
         DeleteFile(file);
         return false;
     }

@@ -19,8 +19,21 @@ FileSource CurrentSource(const UpdaterState& state);
 // A source text names a web server when it holds "http://" or "https://" in any letter case.
 bool IsWebSource(const std::string& source);
 
+// Lists and version files are fetched whole every time; a package's download from a web
+// server resumes where an earlier one ended (DownloadPackage).
+enum class SourceFileKind { Whole, Package };
+
 // Brings the named file of the source to the target: a copy from a folder, or a download
-// whose progress the main window shows. True when the whole file arrived; otherwise the
-// target is left empty or missing, and the reason goes to the debug list.
+// whose progress the main window shows. When the source is signed, the file's signature (the
+// name followed by ".minisig") is brought the same way and checked over the whole file; it
+// is not left behind. True when the whole file arrived and, when signed, verified; otherwise
+// the target is left empty or missing, and the reason goes to the debug list ("Semnatura
+// invalida: " and the name whether the list is visible or not). Nothing arrives while the
+// key that is set cannot be read.
 bool FetchSourceFile(Updater& updater, const FileSource& source, const std::string& name,
-                     const std::filesystem::path& target);
+                     const std::filesystem::path& target, SourceFileKind kind = SourceFileKind::Whole);
+
+// Says at start, in the debug list whether it is visible or not, when the source's files are
+// not checked ("Actualizari nesemnate"), or when the key set cannot be read ("Cheie publica
+// invalida", also on stderr).
+void AnnounceSourceTrust(Updater& updater);
