@@ -246,8 +246,8 @@ PackageAttempt FetchPackage(const std::string& url, const fs::path& package, con
                    "If-Range: " + ResumeValidator(resumption->partial)};
     PackageWriter writer(package, url, resumption, showProgress);
     HttpOutcome outcome = HttpGet(url, headers, settings, writer);
-    if (outcome.completed)
-        writer.Finish();
+    // Every byte that arrived is kept, also those of a last piece cut short.
+    writer.Finish();
     bool written = writer.Close() && !writer.DescriptionFailed();
     // A range the server cannot give means the package changed under the kept bytes.
     if (writer.StartsOver() || (resumption && outcome.status == 416))
