@@ -1,7 +1,8 @@
 // Serves a 200 MB file from a small sendfile server on 127.0.0.1 (this program again, in a
 // process of its own) and fetches it with DownloadFile, the progress shown and the events
-// pumped as the updater does, and with curl -s -o, in turns; prints the median times and the
-// ratio to curl.
+// pumped as the updater does, and with curl -s -o, in turns; then, from a first half already
+// there, fetches the second half with DownloadPackage (Range and If-Range, the progress of
+// the whole) and with curl -s -C - -o. Prints the median times and the ratios to curl.
 //
 //   bench_download [runs]      (7 runs by default)
 
@@ -9,6 +10,7 @@
 #include "platform/EventPump.h"
 #include "platform/SpecialFolder.h"
 #include "update/startup/Download.h"
+#include "update/startup/PartialDownload.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -32,8 +34,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long long FileBytes = 200LL * 1024 * 1024;
+constexpr long long HalfBytes = FileBytes / 2;
+constexpr const char* Etag = "\"bench-1\"";
 
-// Answers every connection with the whole file, one connection at a time.
+// The first byte a "Range: bytes=N-" of the request asks for, 0 when it asks for none.
+off_t RequestedStart(const std::string& request)
+{
+    constexpr std::string_view Asked = "\r\nRange: bytes=";
+    size_t at = request.find(Asked);
+    return at == std::string::npos ? 0 : static_cast<off_t>(std::atoll(request.c_str() + at + Asked.size()));
+}
+
+// Answers every connection with the whole file, or the rest of it from the byte a range asks
+// for, one connection at a time.
 int Serve(const char* file, const char* portFile)
 {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -50,8 +63,6 @@ int Serve(const char* file, const char* portFile)
     int content = open(file, O_RDONLY);
     struct stat status {};
     fstat(content, &status);
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-        + std::to_string(status.st_size) + "\r\nConnection: close\r\n\r\n";
     for (;;) {
         int connection = accept(listener, nullptr, nullptr);
         if (connection < 0)
@@ -61,8 +72,14 @@ int Serve(const char* file, const char* portFile)
         ssize_t got = 0;
         while (request.find("\r\n\r\n") == std::string::npos && (got = read(connection, buffer, sizeof buffer)) > 0)
             request.append(buffer, static_cast<size_t>(got));
+        off_t offset = std::min<off_t>(RequestedStart(request), status.st_size);
+        std::string size = std::to_string(status.st_size);
+        std::string head = (offset > 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(offset)
+                                             + "-" + std::to_string(status.st_size - 1) + "/" + size + "\r\n"
+                                       : std::string("HTTP/1.1 200 OK\r\n"))
+            + "Content-Type: application/octet-stream\r\nETag: " + Etag + "\r\nContent-Length: "
+            + std::to_string(status.st_size - offset) + "\r\nConnection: close\r\n\r\n";
         if (write(connection, head.data(), head.size()) == static_cast<ssize_t>(head.size())) {
-            off_t offset = 0;
             while (offset < status.st_size && sendfile(connection, content, &offset, status.st_size - offset) > 0) {
             }
         }
@@ -92,6 +109,22 @@ bool Whole(const fs::path& file)
 {
     std::error_code error;
     return static_cast<long long>(fs::file_size(file, error)) == FileBytes && !error;
+}
+
+// The first half of the served file, as a dropped download left it.
+void WriteFirstHalf(const fs::path& served, const fs::path& file)
+{
+    fs::copy_file(served, file, fs::copy_options::overwrite_existing);
+    fs::resize_file(file, HalfBytes);
+}
+
+void PrintTable(const char* title, const std::vector<std::pair<const char*, std::vector<double>>>& rows, long long bytes)
+{
+    double curlMedian = Median(rows.back().second);
+    std::printf("%s\n%-18s %10s %10s %14s\n", title, "fetcher", "median s", "MB/s", "ratio to curl");
+    for (const auto& [label, seconds] : rows)
+        std::printf("%-18s %10.3f %10.0f %14.2f\n", label, Median(seconds), bytes / 1048576.0 / Median(seconds),
+                    Median(seconds) / curlMedian);
 }
 
 } // namespace
@@ -148,14 +181,46 @@ int main(int argc, char** argv)
         }
         fs::remove(target);
     }
+    long long wholePumps = pumps;
+    long long wholeShown = shown;
+    std::string wholeCaption = caption;
+
+    std::vector<double> oursResumed, theirsResumed;
+    std::string firstResumedCaption;
+    for (int run = 0; run < runs; ++run) {
+        WriteFirstHalf(folder / "package.upd", PartialBodyFile(target));
+        WritePartialDownload(target, {url, FileBytes, Etag, ""});
+        caption.clear();
+        auto showWhole = [&](int percent) {
+            showProgress(percent);
+            if (firstResumedCaption.empty())
+                firstResumedCaption = caption;
+        };
+        DownloadResult result;
+        oursResumed.push_back(Seconds([&] { result = DownloadPackage(url, target, {}, showWhole); }));
+        if (!result.arrived || !Whole(target)) {
+            std::fprintf(stderr, "bench_download: DownloadPackage failed: %s\n", result.reason.c_str());
+            return 1;
+        }
+        fs::remove(target);
+        WriteFirstHalf(folder / "package.upd", target);
+        std::optional<int> status;
+        theirsResumed.push_back(Seconds([&] {
+            status = RunProgram({"curl", "-s", "-C", "-", "-o", target.string(), url}, {.errors = folder / "curl.err"}).exitCode;
+        }));
+        if (status != 0 || !Whole(target)) {
+            std::fputs("bench_download: curl -C - failed\n", stderr);
+            return 1;
+        }
+        fs::remove(target);
+    }
     SetEventPump({});
 
-    double curlMedian = Median(theirs);
-    std::printf("%-14s %10s %10s %14s\n", "fetcher", "median s", "MB/s", "ratio to curl");
-    for (const auto& [label, seconds] : {std::pair("DownloadFile", ours), std::pair("curl -s -o", theirs)})
-        std::printf("%-14s %10.3f %10.0f %14.2f\n", label, Median(seconds), FileBytes / 1048576.0 / Median(seconds),
-                    Median(seconds) / curlMedian);
-    std::printf("per DownloadFile: %lld event pumps, %lld progress updates, last \"%s\"\n", pumps / runs,
-                shown / runs, caption.c_str());
+    PrintTable("whole file", {{"DownloadFile", ours}, {"curl -s -o", theirs}}, FileBytes);
+    std::printf("per DownloadFile: %lld event pumps, %lld progress updates, last \"%s\"\n", wholePumps / runs,
+                wholeShown / runs, wholeCaption.c_str());
+    PrintTable("second half, resumed", {{"DownloadPackage", oursResumed}, {"curl -s -C - -o", theirsResumed}},
+               FileBytes - HalfBytes);
+    std::printf("resumed: first progress \"%s\", last \"%s\"\n", firstResumedCaption.c_str(), caption.c_str());
     return 0;
 }

@@ -32,7 +32,9 @@ protected:
     std::vector<std::string> InstallationLines() const
     {
         std::vector<std::string> lines = DebugLines();
-        std::erase_if(lines, [](const std::string& line) { return line.starts_with("   --> "); });
+        std::erase_if(lines, [](const std::string& line) {
+            return line.starts_with("   --> ") || line == "Actualizari nesemnate";
+        });
         return lines;
     }
 };
@@ -49,7 +51,8 @@ TEST_F(InstallationRulesTest, EachMemberIsLoggedAsItIsPutInPlace)
                     {"held.txt", "new held"}},
                    {MessageAnswer::No});
     ReleaseHeldFiles();
-    EXPECT_EQ(DebugLines(), (std::vector<std::string>{"   --> Update: 1-Fixes.upd", "Overwrite - app.cfg (Verif.: 10 ms)",
+    EXPECT_EQ(DebugLines(), (std::vector<std::string>{"Actualizari nesemnate", "   --> Update: 1-Fixes.upd",
+                                                      "Overwrite - app.cfg (Verif.: 10 ms)",
                                                       "Copy - readme.txt", "Copy Dll Win - grid.ocx",
                                                       "Reg Dll Win - grid.ocx", "Move - held.txt (Verif.: 10.000 ms)"}));
     EXPECT_EQ(Read(program / "app.cfg"), "new");

@@ -10,7 +10,8 @@ TEST(PackageNameTest, OnlyPlainNamesOfNoneOfTheUpdatersFiles)
         EXPECT_TRUE(IsPlainPackageName(name, "Ventaro.exe")) << name;
     for (const char* name : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd", "x\ny", "tab\there", "App.ini",
                              "index.dat", "localupdate.dat", "LocalUpdate.Log", "update.exe", "Update_New.exe",
-                             "updatever.dat", "update_new.zip", "UpdateDebugger.log", "localupdate.bak", "ventaro.exe"})
+                             "updatever.dat", "update_new.zip", "UpdateDebugger.log", "localupdate.bak", "ventaro.exe",
+                             "7.upd.partial", "7.upd.PARTIAL.validator"})
         EXPECT_FALSE(IsPlainPackageName(name, "Ventaro.exe")) << name;
     EXPECT_FALSE(IsPlainPackageName("Till.exe", "Till.exe"));
 }

@@ -1,7 +1,7 @@
 #include "update/startup/SignatureCheck.h"
 
 #include "startup/KnownSignatures.h"
-#include "support/ChildProcess.h"
+#include "startup/MinisignKeys.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -104,59 +104,6 @@ const SignatureFault SignatureFaultCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignatureFaults, testing::ValuesIn(SignatureFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Key pairs "a" and "b" made with minisign once for the test program; files are signed as a
-// shop signs its source.
-class MinisignKeys {
-public:
-    MinisignKeys()
-    {
-        available_ = Run({"minisign", "-v"});
-        for (const char* name : {"a", "b"})
-            available_ = available_ && Run({"minisign", "-G", "-W", "-p", KeyFile(name, ".pub"), "-s", KeyFile(name, ".key")});
-    }
-
-    bool Available() const { return available_; }
-
-    PublicKey Key(const char* name) const
-    {
-        std::string pub = ReadWholeFile(KeyFile(name, ".pub")).value_or("");
-        return ParsePublicKey(pub.substr(pub.find('\n') + 1)).key.value();
-    }
-
-    // The signature of file by key name, in the given form, beside it.
-    fs::path Sign(const char* name, const fs::path& file, SignedForm form) const
-    {
-        fs::path signature = file.string() + "." + name + ".minisig";
-        std::vector<std::string> arguments = {"minisign", "-S", "-s", KeyFile(name, ".key"), "-m", file.string(),
-                                              "-x", signature.string(), "-t", "timestamp:1 file:" + file.filename().string()};
-        if (form == SignedForm::Legacy)
-            arguments.push_back("-l");
-        EXPECT_TRUE(Run(arguments)) << ReadWholeFile(folder_ / "errors").value_or("");
-        return signature;
-    }
-
-private:
-    bool Run(const std::vector<std::string>& arguments) const
-    {
-        ChildSetup setup{.output = folder_ / "output", .errors = folder_ / "errors"};
-        return RunProgram(arguments, setup, std::chrono::seconds(30)).exitCode == 0;
-    }
-
-    std::string KeyFile(const char* name, const char* extension) const
-    {
-        return (folder_ / (std::string(name) + extension)).string();
-    }
-
-    TempFolder folder_;
-    bool available_ = false;
-};
-
-const MinisignKeys& Keys()
-{
-    static const MinisignKeys keys;
-    return keys;
-}
 
 class Minisign : public testing::Test {
 protected:

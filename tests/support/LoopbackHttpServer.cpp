@@ -19,6 +19,9 @@ const char* BehaviourName(LoopbackHttpServer::Behaviour behaviour)
     case Drop: return "drop";
     case Redirect: return "redirect";
     case Slow: return "slow";
+    case IgnoreRange: return "ignorerange";
+    case IgnoreIfRange: return "ignoreifrange";
+    case WrongRange: return "wrongrange";
     }
     return "file";
 }
@@ -76,6 +79,22 @@ void LoopbackHttpServer::AddFile(const std::string& path, std::string_view bytes
 void LoopbackHttpServer::AddBehaviour(const std::string& path, Behaviour behaviour, const std::string& argument)
 {
     routes_ += path + "\t" + BehaviourName(behaviour) + "\t" + argument + "\n";
+    WriteRoutes();
+}
+
+void LoopbackHttpServer::RemoveBehaviour(const std::string& path)
+{
+    std::istringstream lines(routes_);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.substr(0, line.find('\t')) != path)
+            kept += line + "\n";
+    routes_ = kept;
+    WriteRoutes();
+}
+
+void LoopbackHttpServer::WriteRoutes() const
+{
     folder_.Write("routes.new", routes_);
     std::filesystem::rename(folder_ / "routes.new", folder_ / "routes");
 }

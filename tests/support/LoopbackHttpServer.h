@@ -19,16 +19,21 @@ class LoopbackHttpServer {
 public:
     enum class Scheme { Http, Https };
 
-    // How a path answers instead of with its file, 200 and its length. The path's file, if
-    // it has one, is the body.
+    // How a path answers instead of as a web server answers with its file: 200 with its
+    // length, a strong ETag of its content and its Last-Modified, or for "Range: bytes=N-"
+    // (when If-Range, if sent, names one of those) 206 with the rest from byte N and its
+    // Content-Range, 416 when N is not in the file. The path's file, if it has one, is the body.
     enum class Behaviour {
         Status,         // the status given as the argument, with its length
         CloseDelimited, // no length: the body ends when the server closes the connection
         Chunked,        // chunked transfer coding, in chunks of uneven sizes
         Stall,          // the headers, then silence until the client gives up (10 s at most)
-        Drop,           // the length, half the body, then the connection closes
+        Drop,           // the length and validators, the argument's per cent of the body (50), then the connection closes
         Redirect,       // 302 to the argument, a path of this server or any URL
         Slow,           // the argument's milliseconds of silence, then the body in 300-byte parts 20 ms apart
+        IgnoreRange,    // always 200 with the whole file and its validators
+        IgnoreIfRange,  // a range is given whatever If-Range says
+        WrongRange,     // a range is answered from one byte past the byte asked for
     };
 
     struct Request {
@@ -54,6 +59,8 @@ public:
     void AddFile(const std::string& path, std::string_view bytes) const;
     // A later behaviour for the same path replaces the earlier one.
     void AddBehaviour(const std::string& path, Behaviour behaviour, const std::string& argument = "");
+    // The path answers with its file again.
+    void RemoveBehaviour(const std::string& path);
 
     // Every request received so far, oldest first.
     std::vector<Request> Requests() const;
@@ -63,6 +70,7 @@ public:
 
 private:
     bool MakeCertificate() const;
+    void WriteRoutes() const;
 
     Scheme scheme_;
     TempFolder folder_;

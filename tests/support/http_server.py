@@ -9,8 +9,11 @@ line) and writes its port to FOLDER/port once it listens. It ends by itself afte
 """
 
 import argparse
+import email.utils
+import hashlib
 import http.server
 import os
+import re
 import ssl
 import threading
 import time
@@ -38,6 +41,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # Through a proxy the target is a whole URL.
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
         behaviour, argument = self.server.route(path)
+        self.validators = self.server.validators(path)
         getattr(self, "play_" + behaviour)(argument, self.server.body(path))
 
     def head(self, status, headers):
@@ -46,11 +50,58 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(name, value)
         self.end_headers()
 
+    def requested_start(self):
+        """The first byte a "Range: bytes=N-" asks for, or None."""
+        match = re.fullmatch(r"bytes=(\d+)-", self.headers.get("Range", ""))
+        return int(match.group(1)) if match else None
+
+    def if_range_holds(self):
+        if_range = self.headers.get("If-Range")
+        return if_range is None or if_range in [value for _, value in self.validators]
+
+    def play_whole(self, body):
+        self.head(200, [("Content-Length", str(len(body)))] + self.validators)
+        self.wfile.write(body)
+
+    def play_part(self, body, start):
+        """206 with the bytes from start on."""
+        if start >= len(body):
+            self.head(416, [("Content-Range", "bytes */%d" % len(body)), ("Content-Length", "0")])
+            return
+        self.head(206, [("Content-Range", "bytes %d-%d/%d" % (start, len(body) - 1, len(body))),
+                        ("Content-Length", str(len(body) - start))] + self.validators)
+        self.wfile.write(body[start:])
+
     def play_file(self, _, body):
+        """A file as a web server serves it: its validators, and a range when If-Range holds."""
         if body is None:
             self.play_status("404", b"Not found\n")
+            return
+        start = self.requested_start()
+        if start is not None and self.if_range_holds():
+            self.play_part(body, start)
         else:
-            self.play_status("200", body)
+            self.play_whole(body)
+
+    def play_ignorerange(self, _, body):
+        self.play_whole(body or b"")
+
+    def play_ignoreifrange(self, _, body):
+        body = body or b""
+        start = self.requested_start()
+        if start is None:
+            self.play_whole(body)
+        else:
+            self.play_part(body, start)
+
+    def play_wrongrange(self, _, body):
+        body = body or b""
+        start = self.requested_start()
+        if start is None:
+            self.play_whole(body)
+        else:
+            # A byte past the one asked for: appended, the package would lack it.
+            self.play_part(body, start + 1)
 
     def play_status(self, status, body):
         body = body or b""
@@ -81,10 +132,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
         self.close_connection = True
 
-    def play_drop(self, _, body):
+    def play_drop(self, percent, body):
         body = body or b""
-        self.head(200, [("Content-Length", str(len(body)))])
-        self.wfile.write(body[:len(body) // 2])
+        self.head(200, [("Content-Length", str(len(body)))] + self.validators)
+        self.wfile.write(body[:len(body) * int(percent or 50) // 100])
         self.close_connection = True
 
     def play_redirect(self, location, _):
@@ -132,6 +183,16 @@ class Server(http.server.ThreadingHTTPServer):
                 return file.read()
         except OSError:
             return None
+
+    def validators(self, path):
+        """A strong ETag from the content and the Last-Modified of the file, as web servers send them."""
+        names = [name for name in path.split("/") if name]
+        file = os.path.join(self.folder, "files", *names)
+        if not names or ".." in names or not os.path.isfile(file):
+            return []
+        with open(file, "rb") as content:
+            digest = hashlib.sha256(content.read()).hexdigest()[:20]
+        return [("ETag", '"%s"' % digest), ("Last-Modified", email.utils.formatdate(os.path.getmtime(file), usegmt=True))]
 
     def log(self, handler):
         lines = [handler.requestline] + ["%s: %s" % item for item in handler.headers.items()]

@@ -3,6 +3,7 @@
 #include "update/startup/OfferedUpdates.h"
 #include "update/startup/PrettyPath.h"
 #include "update/startup/RevisionPass.h"
+#include "update/startup/SourceFiles.h"
 #include "update/startup/UpdaterSettings.h"
 
 #include "platform/FileOps.h"
@@ -60,7 +61,7 @@ void LoadUpdateLocal(Installation& installation)
 
     fs::path index = updater.InProgramFolder("index.dat");
     DeleteFile(index);
-    CopyFileOver(fs::path(state.LocalFolder) / "index.dat", index);
+    FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index);
     ReadUpdateLists(updater);
     ChooseOfferedUpdates(state, view);
     ReinstallRevisedUpdates(updater, {{state.LocalFolder, true}, false, false});

@@ -3,6 +3,9 @@
 #include "update/install/HistoryFile.h"
 #include "update/install/RollbackStore.h"
 
+#include "update/startup/OfferedUpdates.h"
+#include "update/startup/PartialDownload.h"
+
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryEditor.h"
@@ -45,6 +48,14 @@ void RecordLocalList(Updater& updater, const RunJournal& journal)
     DeleteFile(updater.InProgramFolder("index.dat"));
 }
 
+// A package the recorded lists no longer offer (installed, or no longer named) will not be
+// downloaded again from where its download ended.
+void ForgetUnofferedDownloads(Updater& updater, const RunJournal& journal)
+{
+    UpdateList local = ReadUpdateList(updater.InProgramFolder("localupdate.dat"));
+    DeletePartialDownloadsExcept(updater.programFolder, OfferedPackages(local, ParseUpdateList(journal.serverListBytes)));
+}
+
 void RecordHistory(Updater& updater, const RunJournal& journal)
 {
     if (journal.reupdate || journal.historyLines.empty())
@@ -83,6 +94,7 @@ bool DeferToBoot(const std::vector<std::string>& files, const std::function<std:
 bool RecordRun(Updater& updater, const RunJournal& journal, const std::function<void()>& afterLocalList)
 {
     RecordLocalList(updater, journal);
+    ForgetUnofferedDownloads(updater, journal);
     afterLocalList();
     RecordHistory(updater, journal);
     DeleteFile(updater.InProgramFolder("update_new.zip"));

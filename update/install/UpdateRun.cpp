@@ -81,7 +81,8 @@ bool InstallUpdate(Installation& installation, const std::string& package)
     UpdaterView& view = updater.view;
     fs::path file = updater.InProgramFolder(package);
     DeleteFile(file);
-    if (FetchOutcome fetched = FetchSourceFile(updater, CurrentSource(updater.state), package, file); !fetched) {
+    if (FetchOutcome fetched = FetchSourceFile(updater, CurrentSource(updater.state), package, file, SourceFileKind::Package);
+        !fetched) {
         DeleteFile(file);
         AddLogLine(updater, package + ": " + fetched.reason);
         return false;

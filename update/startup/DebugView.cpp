@@ -4,9 +4,13 @@
 
 void AddLogLine(Updater& updater, const std::string& line)
 {
+    if (updater.view.IsVisible(Element::List1))
+        AddDebugLine(updater, line);
+}
+
+void AddDebugLine(Updater& updater, const std::string& line)
+{
     UpdaterView& view = updater.view;
-    if (!view.IsVisible(Element::List1))
-        return;
     view.AddListLine(Element::List1, line);
     if (updater.state.ScrollListOn)
         view.SelectListEntry(Element::List1, view.ListCount(Element::List1) - 1);

@@ -11,6 +11,10 @@
 // line in view when "Scroll List" is ticked.
 void AddLogLine(Updater& updater, const std::string& line);
 
+// Adds a line to List1 whether it is visible or not, so that the debug view shows it once
+// it is opened; the same scrolling as AddLogLine.
+void AddDebugLine(Updater& updater, const std::string& line);
+
 // "Moved Files": the list of files left for the next boot is shown, and the panel grows to
 // hold it.
 void SetMovedFilesShown(Updater& updater, bool shown);

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
+#include "platform/TextLines.h"
 
 #include <curl/curl.h>
 
@@ -33,7 +34,9 @@ struct Transfer {
     ResponseReceiver& receiver;
     // Set once the request is on its way; a stall is counted from here or the last byte.
     std::optional<std::uint64_t> lastByte;
+    ResponseHead head;
     bool begun = false;
+    bool refused = false;
 
     long Status() const
     {
@@ -42,19 +45,44 @@ struct Transfer {
         return status;
     }
 
-    // Introduces the answer to the receiver once; false for an answer that is not 2xx.
+    // Introduces the answer to the receiver once; false for an answer that is not 2xx or
+    // that the receiver refused.
     bool BeginOnce()
     {
-        if (begun)
-            return true;
+        if (begun || refused)
+            return begun;
         long status = Status();
         if (!IsSuccess(status))
             return false;
         curl_off_t length = -1;
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        receiver.Begin(status, length);
-        begun = true;
-        return true;
+        head.status = status;
+        head.announcedSize = length;
+        refused = !receiver.Begin(head);
+        begun = !refused;
+        return begun;
+    }
+
+    // Each answer's header lines start with its status line, so a redirect's are forgotten.
+    void TakeHeaderLine(std::string_view line)
+    {
+        while (line.ends_with('\n') || line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.starts_with("HTTP/")) {
+            head = {};
+            return;
+        }
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return;
+        std::string_view name = line.substr(0, colon);
+        std::string value(TrimBlanks(line.substr(colon + 1)));
+        if (EqualsIgnoringCase(name, "ETag"))
+            head.etag = value;
+        else if (EqualsIgnoringCase(name, "Last-Modified"))
+            head.lastModified = value;
+        else if (EqualsIgnoringCase(name, "Content-Range"))
+            head.contentRange = value;
     }
 
     void Heard() { lastByte = CurrentClock().Milliseconds(); }
@@ -71,9 +99,11 @@ int OnRequest(void* transfer, char*, char*, int, int)
     return CURL_PREREQFUNC_OK;
 }
 
-size_t OnHeader(char*, size_t size, size_t count, void* transfer)
+size_t OnHeader(char* data, size_t size, size_t count, void* transfer)
 {
-    static_cast<Transfer*>(transfer)->Heard();
+    auto& state = *static_cast<Transfer*>(transfer);
+    state.Heard();
+    state.TakeHeaderLine({data, size * count});
     return size * count;
 }
 
@@ -142,7 +172,7 @@ HttpOutcome HttpGet(const std::string& url, const std::vector<std::string>& head
     if (!easy || !multi)
         return {false, "libcurl could not start"};
     HeaderList headerList = MakeHeaderList(headers);
-    Transfer transfer {easy.get(), receiver, std::nullopt, false};
+    Transfer transfer {easy.get(), receiver, std::nullopt, {}, false, false};
     char errorText[CURL_ERROR_SIZE] = "";
     SetOptions(easy.get(), url, headerList.get(), settings, transfer, errorText);
 
@@ -169,12 +199,14 @@ HttpOutcome HttpGet(const std::string& url, const std::vector<std::string>& head
             code = message->data.result;
     curl_multi_remove_handle(multi.get(), easy.get());
 
+    long status = transfer.Status();
     if (stalled)
-        return {false, "Timeout"};
-    if ((code == CURLE_OK || code == CURLE_WRITE_ERROR) && !IsSuccess(transfer.Status()))
-        return {false, "HTTP " + std::to_string(transfer.Status())};
+        return {false, "Timeout", status};
+    if ((code == CURLE_OK || code == CURLE_WRITE_ERROR) && !IsSuccess(status))
+        return {false, "HTTP " + std::to_string(status), status};
+    if (transfer.refused || (code == CURLE_OK && !transfer.BeginOnce()))
+        return {false, "the answer was refused", status};
     if (code != CURLE_OK)
-        return {false, Reason(code, errorText)};
-    transfer.BeginOnce();
-    return {true, ""};
+        return {false, Reason(code, errorText), status};
+    return {true, "", status};
 }

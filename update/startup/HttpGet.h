@@ -7,15 +7,27 @@
 #include <string_view>
 #include <vector>
 
+// What is known of an answer before its body.
+struct ResponseHead {
+    long status = 0;
+    // The announced length of the body, -1 when the answer announced none.
+    std::int64_t announcedSize = -1;
+    // These headers' values as sent, blanks around them removed; empty when absent.
+    std::string etag;
+    std::string lastModified;
+    std::string contentRange;
+};
+
 // What a GET hands its answer to while it arrives. Only 2xx answers get here, so an error
 // page can never be taken for the file.
 class ResponseReceiver {
 public:
     virtual ~ResponseReceiver() = default;
 
-    // Once, before the first byte of the body (or at the end of an empty one): the status
-    // and the announced length, -1 when the answer announced none.
-    virtual void Begin(long status, std::int64_t announcedSize) = 0;
+    // Once, before the first byte of the body (or at the end of an empty one), with the head
+    // of the last answer (redirects are followed before it); false refuses the answer and
+    // stops the transfer.
+    virtual bool Begin(const ResponseHead& head) = 0;
 
     // The next bytes of the body, in whatever sizes the transfer delivers; false stops it.
     virtual bool Receive(std::string_view bytes) = 0;
@@ -26,6 +38,8 @@ struct HttpOutcome {
     bool completed = false;
     // Why not, in a few words for the debug list.
     std::string reason;
+    // The status of the last answer; 0 when none came.
+    long status = 0;
 };
 
 // One GET of the URL with the extra request header lines ("Name: value"). Follows at most 5

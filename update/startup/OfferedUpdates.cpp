@@ -8,6 +8,21 @@
 #include "platform/FileOps.h"
 #include "platform/WholeFile.h"
 
+namespace {
+
+// An empty local list has no last record: nothing installed yet, like the default record.
+std::int64_t LastInstalledNumber(const UpdateList& local)
+{
+    return RecordNumber(ParseUpdateRecord(local.At(local.count)));
+}
+
+bool IsOffered(const UpdateRecord& record, std::int64_t lastInstalled)
+{
+    return lastInstalled < RecordNumber(record) && record.package != WithdrawnPackage;
+}
+
+} // namespace
+
 void ChooseOfferedUpdates(UpdaterState& state, UpdaterView& view)
 {
     state.OfferedList = {};
@@ -15,12 +30,11 @@ void ChooseOfferedUpdates(UpdaterState& state, UpdaterView& view)
     state.AnyOffered = false;
     state.RevisionPromptShown = false;
     state.RevisionAccepted = false;
-    // An empty local list has no last record: nothing installed yet, like the default record.
-    std::int64_t last = RecordNumber(ParseUpdateRecord(state.LocalList.At(state.LocalList.count)));
+    std::int64_t last = LastInstalledNumber(state.LocalList);
     for (int i = 1; i <= state.ServerList.count; ++i) {
         const std::string& text = state.ServerList.At(i);
         UpdateRecord record = ParseUpdateRecord(text);
-        if (last < RecordNumber(record) && record.package != WithdrawnPackage) {
+        if (IsOffered(record, last)) {
             state.OfferedList.records.push_back(text);
             ++state.OfferedList.count;
             state.OfferedServerPositions.push_back(i);
@@ -28,6 +42,16 @@ void ChooseOfferedUpdates(UpdaterState& state, UpdaterView& view)
             state.AnyOffered = true;
         }
     }
+}
+
+std::set<std::string> OfferedPackages(const UpdateList& local, const UpdateList& server)
+{
+    std::set<std::string> packages;
+    std::int64_t last = LastInstalledNumber(local);
+    for (int i = 1; i <= server.count; ++i)
+        if (UpdateRecord record = ParseUpdateRecord(server.At(i)); IsOffered(record, last))
+            packages.insert(record.package);
+    return packages;
 }
 
 std::string OfferedStatusText(int count)

@@ -1,5 +1,7 @@
 #include "update/startup/PackageName.h"
 
+#include "update/startup/PartialDownload.h"
+
 #include "platform/TextLines.h"
 
 #include <array>
@@ -16,6 +18,11 @@ bool IsControl(char c)
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
 }
 
+bool EndsWithIgnoringCase(std::string_view name, std::string_view end)
+{
+    return name.size() >= end.size() && EqualsIgnoringCase(name.substr(name.size() - end.size()), end);
+}
+
 } // namespace
 
 bool IsPlainPackageName(std::string_view name, std::string_view posAppName)
@@ -28,6 +35,9 @@ bool IsPlainPackageName(std::string_view name, std::string_view posAppName)
     for (std::string_view own : UpdaterFiles)
         if (EqualsIgnoringCase(name, own))
             return false;
+    // What is kept of another package's download would be taken for this one, or the reverse.
+    if (EndsWithIgnoringCase(name, PartialSuffix) || EndsWithIgnoringCase(name, ValidatorSuffix))
+        return false;
     return !EqualsIgnoringCase(name, posAppName);
 }
 

@@ -5,7 +5,8 @@
 
 // A package field of a list names a file of the source and a file of the program folder, so
 // it is used only when it is a plain file name: not empty, "." or "..", without "/", "\" or
-// control characters, and none of the updater's own files or the point-of-sale program.
+// control characters, none of the updater's own files or the point-of-sale program, and not
+// ending as what is kept of a package download that ended early.
 bool IsPlainPackageName(std::string_view name, std::string_view posAppName);
 
 // The name shown in the list box: every ".upd" removed, in any letter case.

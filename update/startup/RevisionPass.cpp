@@ -25,7 +25,7 @@ bool Reinstall(Updater& updater, const RevisionPassSource& source, const std::st
         return false;
     std::filesystem::path file = updater.InProgramFolder(package);
     DeleteFile(file);
-    if (!FetchSourceFile(updater, source.files, package, file)) {
+    if (!FetchSourceFile(updater, source.files, package, file, SourceFileKind::Package)) {
         DeleteFile(file);
         return false;
     }

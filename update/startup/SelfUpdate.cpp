@@ -58,7 +58,9 @@ void InstallPublishedUpdater(Updater& updater)
     // Left from an earlier attempt, either would be taken for what this one brings.
     DeleteFile(replacement);
     DeleteFile(archive);
-    FetchSourceFile(updater, CurrentSource(updater.state), "update_new.zip", archive);
+    // An archive that did not arrive or does not verify is not opened at all.
+    if (!FetchSourceFile(updater, CurrentSource(updater.state), "update_new.zip", archive))
+        return;
     WaitMilliseconds(250);
     if (updater.modes.extractPackage(updater, archive, true) == PackageExtraction::Failed) {
         updater.view.ShowMessage({"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"});
@@ -101,8 +103,7 @@ void SelfUpdate(Updater& updater)
     updater.view.SetText(Element::lblUpdateVersion, "Ver. " + local);
     std::filesystem::path versionFile = updater.InProgramFolder("updatever.dat");
     DeleteFile(versionFile);
-    FetchSourceFile(updater, CurrentSource(updater.state), "updatever.dat", versionFile);
-    if (!FileExists(versionFile))
+    if (!FetchSourceFile(updater, CurrentSource(updater.state), "updatever.dat", versionFile))
         return;
     std::string published = ReadIniValue("Update", "Version", versionFile);
     // Without two real versions there is nothing to compare.

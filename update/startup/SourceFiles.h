@@ -27,8 +27,21 @@ struct FetchOutcome {
     explicit operator bool() const { return arrived; }
 };
 
+// Lists and version files are fetched whole every time; a package's download from a web
+// server resumes where an earlier one ended (DownloadPackage).
+enum class SourceFileKind { Whole, Package };
+
 // Brings the named file of the source to the target: a copy from a folder, or a download
-// whose progress the main window shows. When the file did not arrive whole the target is
-// left empty or missing.
+// whose progress the main window shows. When the source is signed, the file's signature (the
+// name followed by ".minisig") is brought the same way and checked over the whole file; it
+// is not left behind. When the file did not arrive whole, or its signature did not verify, the
+// target is left empty or missing; a bad signature is said in the debug list ("Semnatura
+// invalida: " and the name, whether the list is visible or not). Nothing arrives while the
+// key that is set cannot be read.
 FetchOutcome FetchSourceFile(Updater& updater, const FileSource& source, const std::string& name,
-                             const std::filesystem::path& target);
+                             const std::filesystem::path& target, SourceFileKind kind = SourceFileKind::Whole);
+
+// Says at start, in the debug list whether it is visible or not, when the source's files are
+// not checked ("Actualizari nesemnate"), or when the key set cannot be read ("Cheie publica
+// invalida", also on stderr).
+void AnnounceSourceTrust(Updater& updater);

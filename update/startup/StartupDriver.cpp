@@ -85,12 +85,13 @@ void ShowSettingsPanel(Updater& updater)
 }
 
 // Fetches the server list, unless the local list stands in for it or a killed run's list
-// is installed again.
+// is installed again. That list came from the source too, so it is not taken while the key
+// cannot be read.
 void FetchServerList(Updater& updater, bool finishingKilledRun)
 {
     std::filesystem::path index = updater.InProgramFolder("index.dat");
     if (finishingKilledRun) {
-        ReplaceFileAtomically(index, updater.state.ServerListBytes);
+        ReplaceFileAtomically(index, updater.state.Trust.TrustsAnything() ? updater.state.ServerListBytes : "");
     } else if (!updater.state.ReupdateMode) {
         DeleteFile(index);
         FetchSourceFile(updater, CurrentSource(updater.state), "index.dat", index);
@@ -190,6 +191,7 @@ void Form_Load(Updater& updater)
 
     if (!ReadSourceSettings(updater))
         updater.processes.StopNow();
+    AnnounceSourceTrust(updater);
     // A killed run from a local folder needs only that folder.
     bool fromLocalFolder = finishingKilledRun && !state.LocalFolder.empty();
     if (!fromLocalFolder && !SourceReachable(updater)) {
@@ -207,7 +209,8 @@ void Form_Load(Updater& updater)
     ReadUpdateLists(updater);
     ChooseOfferedUpdates(state, view);
     ReinstallRevisedUpdates(updater, {CurrentSource(state), true, true});
-    if (finishingKilledRun && view.ListCount(Element::lstUpdate) == 0)
+    // A killed run stays to be finished once its list can be trusted again.
+    if (finishingKilledRun && state.Trust.TrustsAnything() && view.ListCount(Element::lstUpdate) == 0)
         DeleteFile(RunJournalFile(updater.programFolder));
     EndWhenNothingOffered(updater);
     view.SetVisible(Element::Form1, true);

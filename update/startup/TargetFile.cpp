@@ -6,10 +6,10 @@ constexpr std::size_t BufferBytes = 256 * 1024;
 
 } // namespace
 
-TargetFile::TargetFile(std::filesystem::path file) : file_(std::move(file)), buffer_(BufferBytes)
+TargetFile::TargetFile(std::filesystem::path file, Opening opening) : file_(std::move(file)), buffer_(BufferBytes)
 {
     out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.open(file_, std::ios::binary | std::ios::trunc);
+    out_.open(file_, std::ios::binary | (opening == Opening::Appending ? std::ios::app : std::ios::trunc));
     opened_ = out_.is_open();
 }
 

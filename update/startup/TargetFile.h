@@ -7,10 +7,13 @@
 
 // The file a download writes its body into. It is made empty at once, so that a download
 // that fails before its first byte leaves an empty file, and it is emptied again when the
-// download fails later: a half body never stays behind.
+// download fails later: a half body never stays behind. Opened to append, it is what is kept
+// of a package download that ended early, and it keeps what it holds.
 class TargetFile {
 public:
-    explicit TargetFile(std::filesystem::path file);
+    enum class Opening { Anew, Appending };
+
+    explicit TargetFile(std::filesystem::path file, Opening opening = Opening::Anew);
 
     // False when the file could not be created.
     bool Opened() const { return opened_; }

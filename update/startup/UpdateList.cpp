@@ -16,7 +16,7 @@ const std::string& UpdateList::At(int position) const
 namespace {
 
 // Moves past one line end (CR LF, LF or a lone CR) at the position, if there is one.
-size_t PastLineEnd(const std::string& text, size_t at)
+size_t PastLineEnd(std::string_view text, size_t at)
 {
     if (text.compare(at, 2, "\r\n") == 0)
         return at + 2;
@@ -29,18 +29,19 @@ size_t PastLineEnd(const std::string& text, size_t at)
 
 UpdateList ReadUpdateList(const std::filesystem::path& file)
 {
+    return ParseUpdateList(ReadWholeFile(file).value_or(""));
+}
+
+UpdateList ParseUpdateList(std::string_view text)
+{
     UpdateList list;
-    std::optional<std::string> bytes = ReadWholeFile(file);
-    if (!bytes)
-        return list;
-    const std::string& text = *bytes;
     bool counting = true;
     size_t at = 0;
     while (at < text.size() && list.records.size() < MaxListRecords) {
         while (at < text.size() && text[at] == ' ')
             ++at;
         size_t end = std::min(text.find_first_of(",\r\n", at), text.size());
-        std::string item = text.substr(at, end - at);
+        std::string item(text.substr(at, end - at));
         // A comma ends the item; a line end right after it only ends the line.
         at = end < text.size() && text[end] == ',' ? end + 1 : end;
         at = PastLineEnd(text, at);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An update list as read from "index.dat" or "localupdate.dat": its record texts, numbered
@@ -19,6 +20,9 @@ struct UpdateList {
 // after each item. At most MaxListRecords are read. A file that cannot be read is an empty
 // list.
 UpdateList ReadUpdateList(const std::filesystem::path& file);
+
+// The same from the list's bytes.
+UpdateList ParseUpdateList(std::string_view bytes);
 
 // The list's room, less the empty slot that ends its count.
 constexpr int MaxListRecords = 99998;

@@ -28,5 +28,6 @@ bool ReadSourceSettings(Updater& updater)
         return false;
     state.PosAppName = ReadIniValue("Application Name", "AppNameUpdate", settings);
     state.Download = ReadDownloadSettings(settings);
+    state.Trust = ReadSourceTrust(settings);
     return true;
 }

@@ -11,8 +11,8 @@ std::filesystem::path AppIniPath(const Updater& updater);
 // and "EroareInternet".
 void WriteDefaultSettings(const Updater& updater);
 
-// Reads the source, the point-of-sale program's name and the download settings into the
-// state. False when "App.ini" is missing or names no source.
+// Reads the source, the point-of-sale program's name, the download settings and the key the
+// source is signed with into the state. False when "App.ini" is missing or names no source.
 bool ReadSourceSettings(Updater& updater);
 
 // Where a new installation looks for its updates.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/startup/Download.h"
+#include "update/startup/SourceTrust.h"
 #include "update/startup/UpdateList.h"
 
 #include <string>
@@ -41,4 +42,5 @@ struct UpdaterState {
     // list installed from, whatever a member may later write over "index.dat".
     std::string ServerListBytes;
     DownloadSettings Download;
+    SourceTrust Trust;
 };

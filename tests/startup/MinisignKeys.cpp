@@ -1,0 +1,57 @@
+#include "startup/MinisignKeys.h"
+
+#include "support/ChildProcess.h"
+
+#include "platform/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+MinisignKeys::MinisignKeys()
+{
+    available_ = Run({"minisign", "-v"});
+    for (const char* name : {"a", "b"})
+        available_ = available_ && Run({"minisign", "-G", "-W", "-p", KeyFile(name, ".pub"), "-s", KeyFile(name, ".key")});
+}
+
+std::string MinisignKeys::KeyLine(const char* name) const
+{
+    std::string pub = ReadWholeFile(KeyFile(name, ".pub")).value_or("");
+    std::string line = pub.substr(pub.find('\n') + 1);
+    return line.substr(0, line.find('\n'));
+}
+
+PublicKey MinisignKeys::Key(const char* name) const
+{
+    return ParsePublicKey(KeyLine(name)).key.value();
+}
+
+fs::path MinisignKeys::Sign(const char* name, const fs::path& file, SignedForm form, fs::path signature) const
+{
+    if (signature.empty())
+        signature = file.string() + "." + name + ".minisig";
+    std::vector<std::string> arguments = {"minisign", "-S", "-s", KeyFile(name, ".key"), "-m", file.string(),
+                                          "-x", signature.string(), "-t", "timestamp:1 file:" + file.filename().string()};
+    if (form == SignedForm::Legacy)
+        arguments.push_back("-l");
+    EXPECT_TRUE(Run(arguments)) << ReadWholeFile(folder_ / "errors").value_or("");
+    return signature;
+}
+
+bool MinisignKeys::Run(const std::vector<std::string>& arguments) const
+{
+    ChildSetup setup{.output = folder_ / "output", .errors = folder_ / "errors"};
+    return RunProgram(arguments, setup, std::chrono::seconds(30)).exitCode == 0;
+}
+
+std::string MinisignKeys::KeyFile(const char* name, const char* extension) const
+{
+    return (folder_ / (std::string(name) + extension)).string();
+}
+
+const MinisignKeys& Keys()
+{
+    static const MinisignKeys keys;
+    return keys;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "update/startup/DetachedSignature.h"
+#include "update/startup/PublicKey.h"
+
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Key pairs "a" and "b" made with minisign (without a password) once for the test program;
+// files are signed as a shop signs its source.
+class MinisignKeys {
+public:
+    MinisignKeys();
+
+    // False when minisign is not installed or made no key pair.
+    bool Available() const { return available_; }
+
+    PublicKey Key(const char* name) const;
+    // The public key's line, as a shop sets it in "App.ini".
+    std::string KeyLine(const char* name) const;
+
+    // The signature of file by key name, in the given form, in the file named, by default
+    // beside the file with the key's name in its own ("update_new.zip.a.minisig").
+    std::filesystem::path Sign(const char* name, const std::filesystem::path& file, SignedForm form,
+                               std::filesystem::path signature = {}) const;
+
+private:
+    bool Run(const std::vector<std::string>& arguments) const;
+    std::string KeyFile(const char* name, const char* extension) const;
+
+    TempFolder folder_;
+    bool available_ = false;
+};
+
+// The pairs of the test program, made at the first call.
+const MinisignKeys& Keys();
