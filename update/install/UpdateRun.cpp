@@ -167,8 +167,10 @@ void UpdateRun(Installation& installation)
     bool restart = RecordRun(updater, journal, [&] {
         if (view.IsVisible(Element::List1))
             WriteDebugLog(view.ListLines(Element::List1), updater.InProgramFolder("UpdateDebugger.log"));
-        if (!failed)
+        if (!failed) {
+            view.SetVisible(Element::statUp, true);
             view.SetText(Element::statUp, "Update complet !");
+        }
         view.SetText(Element::lblStep, "");
         state.OfferedList = {};
         view.SetText(Element::UpdateCaption, "Update Ventaro");

@@ -12,9 +12,9 @@
 
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
+#include "platform/IniValue.h"
 #include "platform/SpecialFolder.h"
 #include "platform/TextLines.h"
-#include "platform/IniValue.h"
 #include "platform/WholeFile.h"
 
 namespace {
