@@ -1,5 +1,6 @@
 // screen-grab OUT.png [LEFT TOP WIDTH HEIGHT]: writes what the X display shows (all of it, or
-// the rectangle) as a PNG, as the screenshots of the documentation are taken.
+// the rectangle) as a PNG, as the screenshots of the documentation are taken. Ends with 3
+// when the picture holds a pixel of the skin's see-through magenta, which no window may show.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -25,6 +26,17 @@ int main(int argc, char** argv)
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "png")) {
         std::fprintf(stderr, "screen-grab: %s could not be written\n", argv[1]);
         return 1;
+    }
+    QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    long magenta = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            magenta += (line[x] & 0xFFFFFF) == 0xFF00FF;
+    }
+    if (magenta > 0) {
+        std::fprintf(stderr, "screen-grab: %s shows %ld magenta pixels\n", argv[1], magenta);
+        return 3;
     }
     return 0;
 }

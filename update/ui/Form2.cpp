@@ -143,6 +143,11 @@ void Form2::FillTree()
         }
     }
     ShowDetails(information_.FirstDetails());
+    // The first node is the one whose details are shown.
+    if (QTreeWidgetItem* first = Tree1->topLevelItem(0)) {
+        QSignalBlocker quiet(Tree1);
+        Tree1->setCurrentItem(first);
+    }
 }
 
 void Form2::ShowDetails(const InformationDetails& details)
