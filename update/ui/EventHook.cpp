@@ -22,7 +22,7 @@ private:
 
 } // namespace
 
-void InstallEventHook(QObject& object, std::function<bool(QEvent&)> hook)
+QObject* InstallEventHook(QObject& object, std::function<bool(QEvent&)> hook)
 {
-    new EventHook(object, std::move(hook));
+    return new EventHook(object, std::move(hook));
 }

@@ -110,11 +110,23 @@ Form1::Form1(bool displayAvailable)
     // The keys typed on the window and the input it refuses while disabled pass its window
     // first, before any element sees them.
     create();
-    InstallEventHook(*windowHandle(), [this](QEvent& event) { return WindowEvent(event); });
+    Hook(*windowHandle(), [this](QEvent& event) { return WindowEvent(event); });
     ShowFaces();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The elements outlive this part of the window, and their last events (the focus leaving
+    // them) must not reach its handlers.
+    qDeleteAll(hooks_);
+    for (QObject* element : findChildren<QObject*>())
+        QObject::disconnect(element, nullptr, this, nullptr);
+}
+
+void Form1::Hook(QObject& object, std::function<bool(QEvent&)> hook)
+{
+    hooks_.push_back(InstallEventHook(object, std::move(hook)));
+}
 
 void Form1::Attach(Installation& installation)
 {
@@ -226,7 +238,7 @@ void Form1::WireDragAreas()
     };
     for (auto [widget, area] : areas) {
         widget->setMouseTracking(true);
-        InstallEventHook(*widget, [this, area](QEvent& event) {
+        Hook(*widget, [this, area](QEvent& event) {
             if (event.type() != QEvent::MouseMove)
                 return false;
             WindowMove(*this, static_cast<QMouseEvent&>(event));
@@ -241,13 +253,16 @@ void Form1::WireKeys()
 {
     const std::pair<QPushButton*, FaceButton> twins[] = {{Command1, FaceButton::Update}, {Command2, FaceButton::Exit}};
     for (auto [twin, button] : twins) {
-        InstallEventHook(*twin, [this, button](QEvent& event) {
-            auto* key = static_cast<QKeyEvent*>(&event);
+        Hook(*twin, [this, button](QEvent& event) {
+            bool keyEvent = event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
+            const auto* key = keyEvent ? static_cast<const QKeyEvent*>(&event) : nullptr;
             if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut)
                 faces_.TwinFocusChanged(button, event.type() == QEvent::FocusIn);
-            else if (event.type() == QEvent::KeyPress && key->key() == Qt::Key_Space && !key->isAutoRepeat())
+            else if (!key || key->isAutoRepeat())
+                return false;
+            else if (event.type() == QEvent::KeyPress && key->key() == Qt::Key_Space)
                 faces_.TwinSpaceDown(button);
-            else if (event.type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            else if (event.type() == QEvent::KeyRelease)
                 faces_.TwinKeyUp(button);
             else
                 return false;
@@ -255,7 +270,7 @@ void Form1::WireKeys()
             return false;
         });
     }
-    InstallEventHook(*txtDebug, [this](QEvent& event) {
+    Hook(*txtDebug, [this](QEvent& event) {
         if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut)
             SetText(Element::UpdateCaption, CaptionForTypedTextFocus(event.type() == QEvent::FocusIn));
         return false;
@@ -269,7 +284,7 @@ void Form1::WireControls()
     connect(Command2, &QPushButton::clicked, this, [&updater] { Command2_Click(updater); });
     // The details follow every change of the selected entry, by the mouse or the keys.
     connect(lstUpdate, &QListWidget::itemSelectionChanged, this, [&updater] { ShowSelectedUpdate(updater); });
-    InstallEventHook(*lblLink, [&updater](QEvent& event) {
+    Hook(*lblLink, [&updater](QEvent& event) {
         if (event.type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent&>(event).button() == Qt::LeftButton)
             lblLink_Click(updater);
         return false;

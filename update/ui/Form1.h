@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,6 +89,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // An event hook on an element, removed with the window.
+    void Hook(QObject& object, std::function<bool(QEvent&)> hook);
     void BuildElements();
     void BuildDebugPanel();
     void BuildHiddenFrame();
@@ -117,6 +120,7 @@ private:
     bool placed_ = false;
     bool inputBlocked_ = false;
     std::map<Element, QWidget*> elements_;
+    std::vector<QObject*> hooks_;
 
     PictureBox* ImgMain = nullptr;
     PictureBox* Image1 = nullptr;
