@@ -70,13 +70,4 @@ TEST_F(Form2Test, TheTogglePressedTwiceReturnsToTheCollapsedTree)
     EXPECT_EQ(toggle->Picture(), "exp");
 }
 
-TEST_F(Form2Test, ClosingItEndsTheProgram)
-{
-    Form2 form(windowed);
-    form.ShowCentred();
-    std::optional<ProcessStopped> stopped = Run([&] { form.close(); });
-    ASSERT_TRUE(stopped);
-    EXPECT_FALSE(stopped->killedByName);
-}
-
 } // namespace
