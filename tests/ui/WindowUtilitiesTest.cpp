@@ -6,6 +6,8 @@
 #include "update/ui/SkinPictures.h"
 #include "update/ui/WindowMove.h"
 
+#include "ui/ModalScript.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -191,31 +193,13 @@ TEST(HandCursor, ShowsThePointingHand)
     EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
 }
 
-// Runs script on the folder dialog once it is open, checking for it every few milliseconds
-// for at most five seconds.
-void OnFolderDialog(std::function<void(QFileDialog&)> script)
-{
-    auto* poll = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, script] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            script(*dialog);
-        } else if (++*tries > 500) {
-            poll->deleteLater();
-            ADD_FAILURE() << "no folder dialog";
-        }
-    });
-    poll->start(10);
-}
-
 TEST(BrowseForFolder, OffersFoldersOnlyUnderThePromptAndReturnsTheChoice)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString chosen = folder.filePath("Sursa update");
     ASSERT_TRUE(QDir().mkpath(chosen));
-    OnFolderDialog([chosen](QFileDialog& dialog) {
+    OnModal<QFileDialog>([chosen](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Selectati directorul:");
         EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
@@ -228,7 +212,7 @@ TEST(BrowseForFolder, OffersFoldersOnlyUnderThePromptAndReturnsTheChoice)
 
 TEST(BrowseForFolder, CancelGivesTheEmptyText)
 {
-    OnFolderDialog([](QFileDialog& dialog) { dialog.reject(); });
+    OnModal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(BrowseForFolder("Selectati directorul:"), "");
 }
 

@@ -1,6 +1,6 @@
 #include "SkinArt.h"
 
-#include "SkinColors.h"
+#include "update/ui/SkinColors.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "SkinMock.h"
 
-#include "SkinColors.h"
+#include "update/ui/SkinColors.h"
 
 #include <QFont>
 #include <QPainter>
@@ -68,7 +68,7 @@ public:
         Place(face, at);
         if (focus)
             Place("focus", at);
-        QColor ink = face == "i_dis" ? QColor(140, 150, 165) : SkinColor::Ink;
+        QColor ink = face == "i_dis" ? SkinColor::DisabledInk : SkinColor::Ink;
         Text(QRect(at, QSize(79, 25)), caption, ink, 12, Qt::AlignCenter);
     }
 

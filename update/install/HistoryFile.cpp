@@ -1,5 +1,7 @@
 #include "update/install/HistoryFile.h"
 
+#include "update/startup/UpdateRecord.h"
+
 #include "platform/TextLines.h"
 #include "platform/Wait.h"
 #include "platform/WholeFile.h"
@@ -118,4 +120,10 @@ bool RegenerareLocalUpdate(const fs::path& file)
     for (const std::string& line : CheckRecords(NonEmptyLines(*bytes)))
         repaired += line + LineEnd;
     return repaired == *bytes || ReplaceFileAtomically(file, repaired);
+}
+
+HistoryRecord ParseHistoryRecord(std::string_view text)
+{
+    std::vector<std::string> fields = RecordFields(text, 4);
+    return {fields[0], fields[1], fields[2], fields[3]};
 }

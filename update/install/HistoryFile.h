@@ -3,12 +3,23 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // The history of applied updates, "localupdate.log": one record (HistoryRecord) per line,
 // four fields separated by "|": the update's number, the members of its package joined by
 // " ? ", the date and time it was applied, and the size text of its package. The readers end
 // an item at a comma as at a line end, and the repair finds the end of a record by its size
 // unit, so a record holds no comma, no line end, exactly three "|", and " MB" only in its size.
+
+// A record as read back: fields it lacks are empty.
+struct HistoryRecord {
+    std::string Number;
+    std::string Files;
+    std::string AppliedAt;
+    std::string PackageSize;
+};
+
+HistoryRecord ParseHistoryRecord(std::string_view text);
 
 // The record of one update. fileList is the list AppendToUpdateFileList built, which keeps
 // "|", commas and line ends out of it; appliedAt is the local time of the program's clock,

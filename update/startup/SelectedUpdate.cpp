@@ -6,15 +6,11 @@
 
 #include <algorithm>
 
-namespace {
-
 std::string WithCommas(std::string text)
 {
     std::replace(text.begin(), text.end(), '^', ',');
     return text;
 }
-
-} // namespace
 
 void SelectUpdate(Updater& updater, int entry)
 {

@@ -2,21 +2,26 @@
 
 #include "platform/TextLines.h"
 
-#include <array>
 #include <limits>
 
-UpdateRecord ParseUpdateRecord(std::string_view text)
+std::vector<std::string> RecordFields(std::string_view text, size_t count)
 {
-    std::array<std::string, 6> fields;
+    std::vector<std::string> fields(count);
     size_t field = 0;
     for (char c : text) {
         if (c == '|') {
-            if (++field == fields.size())
+            if (++field == count)
                 break;
         } else {
             fields[field] += c;
         }
     }
+    return fields;
+}
+
+UpdateRecord ParseUpdateRecord(std::string_view text)
+{
+    std::vector<std::string> fields = RecordFields(text, 6);
     return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
 }
 

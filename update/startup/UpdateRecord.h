@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One record of an update list: "|"-separated fields number, release date, package, details,
 // information link and revision. Fields a record lacks read as empty; fields after the sixth
@@ -17,6 +18,9 @@ struct UpdateRecord {
 };
 
 UpdateRecord ParseUpdateRecord(std::string_view text);
+
+// The first count "|"-separated fields of a record of any list; those it lacks are empty.
+std::vector<std::string> RecordFields(std::string_view text, size_t count);
 
 // The leading numeric part of a text, as lists and package names are numbered: blanks
 // before it skipped, an optional sign, then digits; none gives 0. Too many digits saturate

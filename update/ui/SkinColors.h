@@ -12,4 +12,7 @@ inline const QColor List(218, 233, 252);
 inline const QColor Panel(191, 219, 255);
 inline const QColor Bar(70, 153, 255);
 inline const QColor Focus(0, 102, 204);
+// The caption of a disabled button, and the links.
+inline const QColor DisabledInk(140, 150, 165);
+inline const QColor Link(0, 72, 204);
 } // namespace SkinColor

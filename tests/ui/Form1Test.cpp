@@ -1,0 +1,279 @@
+#include "ui/ModalScript.h"
+#include "ui/WindowFixture.h"
+
+#include "update/ui/PictureBox.h"
+
+#include "platform/EventPump.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct KeyCase {
+    const char* name;
+    QString typedBefore;
+    int runs;
+};
+
+class EnterOnTheWindow : public WindowFixture, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EnterOnTheWindow, StartsTheRunOnlyAsTheFirstKey)
+{
+    ShowOffered();
+    Find<QListWidget>("lstUpdate")->setFocus();
+    Type(GetParam().typedBefore);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Enter);
+    EXPECT_EQ(runsStarted, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnterOnTheWindow,
+                         testing::Values(KeyCase {"EnterFirst", "", 1}, KeyCase {"EnterAfterALetter", "a", 0},
+                                         KeyCase {"EnterAfterALetterTakenBack", "a\b", 1}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowFixture, TabArrowsAndAltAreNoCharactersOfTheTypedText)
+{
+    ShowOffered();
+    Find<QListWidget>("lstUpdate")->setFocus();
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    Press(Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(window.Keys().TypedBuffer(), "");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(runsStarted, 1);
+}
+
+TEST_F(WindowFixture, EnterOnAFocusedTwinIsItsClickOnce)
+{
+    ShowOffered();
+    Find<QPushButton>("Command1")->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(runsStarted, 1);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(runsStarted, 2);
+    // The access key clicks the twin as a press and a release a moment later.
+    Press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return runsStarted == 3; }, 2000));
+}
+
+TEST_F(WindowFixture, TheTabOrderIsTheListTheTwinsAndTheTypedText)
+{
+    ShowOffered();
+    Find<QListWidget>("lstUpdate")->setFocus();
+    std::vector<QString> order;
+    for (int step = 0; step < 4; ++step) {
+        order.push_back(QApplication::focusWidget()->objectName());
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (std::vector<QString> {"lstUpdate", "Command1", "Command2", "txtDebug"}));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "lstUpdate");
+}
+
+TEST_F(WindowFixture, TheFocusFrameFollowsTheTwinAndTheCaptionTheTypedText)
+{
+    ShowOffered();
+    Find<QPushButton>("Command1")->setFocus();
+    EXPECT_TRUE(Find("UpdateFocus")->isVisible());
+    EXPECT_FALSE(Find("IesireFocus")->isVisible());
+    Find<QPushButton>("Command2")->setFocus();
+    EXPECT_FALSE(Find("UpdateFocus")->isVisible());
+    EXPECT_TRUE(Find("IesireFocus")->isVisible());
+    Find<QLineEdit>("txtDebug")->setFocus();
+    EXPECT_EQ(Find<QLabel>("UpdateCaption")->text(), "Update &Ventaro");
+    Find<QListWidget>("lstUpdate")->setFocus();
+    EXPECT_EQ(Find<QLabel>("UpdateCaption")->text(), "Update Ventaro");
+}
+
+struct WordCase {
+    const char* name;
+    QString typed;
+    bool opens;
+};
+
+class AccessWordTyped : public WindowFixture, public testing::WithParamInterface<WordCase> {};
+
+TEST_P(AccessWordTyped, OpensTheDebugView)
+{
+    ShowOffered();
+    Find<QListWidget>("lstUpdate")->setFocus();
+    Type(GetParam().typed);
+    EXPECT_EQ(Find("Picture4")->isVisible(), GetParam().opens);
+    EXPECT_EQ(window.size(), GetParam().opens ? QSize(996, 455) : QSize(626, 345));
+    // The hidden text box mirrors the typed text.
+    EXPECT_EQ(Find<QLineEdit>("txtDebug")->text().toStdString(), window.Keys().TypedBuffer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessWordTyped,
+                         testing::Values(WordCase {"Right", "pivolank", true},
+                                         WordCase {"WrongLetterBackspaceRightLetter", "pivolanx\bk", true},
+                                         WordCase {"Capitals", "PIVOLANK", false}),
+                         [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowFixture, TheDebugViewSwitchesItsHeightAndHideRestoresTheNormalSize)
+{
+    ShowOffered();
+    Type("pivolank");
+    QCheckBox* moved = Find<QCheckBox>("chkArray");
+    moved->click();
+    EXPECT_EQ(Find("Picture4")->height(), 449);
+    EXPECT_TRUE(Find("List2")->isVisible());
+    EXPECT_TRUE(windowed.state.ShowMovedFiles);
+    moved->click();
+    EXPECT_EQ(Find("Picture4")->height(), 357);
+    EXPECT_FALSE(Find("List2")->isVisible());
+    EXPECT_TRUE(Find<QCheckBox>("chkScrollList")->isChecked());
+    Find<QCheckBox>("chkScrollList")->click();
+    EXPECT_FALSE(windowed.state.ScrollListOn);
+
+    window.resize(700, 500);
+    Find<QPushButton>("cmdCommand6")->click();
+    EXPECT_EQ(window.size(), QSize(626, 345));
+    EXPECT_FALSE(Find("Picture4")->isVisible());
+}
+
+TEST_F(WindowFixture, TheDetailsFollowTheSelectionMovedByTheArrows)
+{
+    ShowOffered();
+    QListWidget* list = Find<QListWidget>("lstUpdate");
+    list->setFocus();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Find<QPlainTextEdit>("txtInfo")->toPlainText(), "Treisprezece");
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Find<QPlainTextEdit>("txtInfo")->toPlainText(), "Doisprezece");
+}
+
+TEST_F(WindowFixture, TheMaskHasHolesAtTheMagentaCornersAndFollowsTheDebugView)
+{
+    WriteTwoUpdates();
+    EXPECT_FALSE(Load());
+    ASSERT_TRUE(window.isVisible());
+    QRegion mask = window.mask();
+    for (QPoint corner : {QPoint(0, 0), QPoint(625, 0), QPoint(0, 342), QPoint(625, 342), QPoint(300, 344)})
+        EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+    for (QPoint inside : {QPoint(313, 170), QPoint(8, 1), QPoint(620, 330)})
+        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+    Type("pivolank");
+    EXPECT_TRUE(window.mask().contains(QPoint(800, 200)));
+    EXPECT_FALSE(window.mask().contains(QPoint(800, 453)));
+}
+
+TEST_F(WindowFixture, InTheSettingsExitHoverLeavesTheUpdateFaceDisabled)
+{
+    WriteSettings((root / "nowhere").string());
+    ASSERT_FALSE(Load("-updatelocal"));
+    ASSERT_TRUE(Find("cntSettings")->isVisible());
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "Setari:");
+    QTest::mouseMove(&window, Find("imgIesire")->geometry().center());
+    EXPECT_EQ(Find<PictureBox>("imgIesire")->Picture(), "i_o");
+    EXPECT_EQ(Find<PictureBox>("imgUpdate")->Picture(), "i_dis");
+    QTest::mouseMove(&window, QPoint(300, 30));
+    EXPECT_EQ(Find<PictureBox>("imgIesire")->Picture(), "i_n");
+}
+
+TEST_F(WindowFixture, AFolderChosenInTheSettingsFillsTheList)
+{
+    WriteTwoUpdates();
+    WriteSettings((root / "nowhere").string());
+    ASSERT_FALSE(Load("-updatelocal"));
+    OnModal<QFileDialog>([this](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Selectati directorul:");
+        dialog.selectFile(QString::fromStdString(source.string()));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    Find<QCheckBox>("chkCheck1")->click();
+    EXPECT_EQ(window.ListLines(Element::lstUpdate), (std::vector<std::string> {"Update_0012", "Update_0013"}));
+    EXPECT_EQ(Find<QLabel>("statUp")->text(), "2 update-uri disponibile .");
+    EXPECT_TRUE(Find<QPushButton>("Command1")->isEnabled());
+    EXPECT_EQ(Find<PictureBox>("imgUpdate")->Picture(), "i_n");
+    EXPECT_FALSE(Find("cntSettings")->isVisible());
+    EXPECT_TRUE(Find<QCheckBox>("chkCheck1")->isChecked());
+}
+
+TEST_F(WindowFixture, AFolderWithoutTheListIsRefusedInABox)
+{
+    WriteSettings((root / "nowhere").string());
+    ASSERT_FALSE(Load("-updatelocal"));
+    OnModal<QFileDialog>([this](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(root.Path().string()));
+        QMetaObject::invokeMethod(&dialog, "accept");
+        OnModal<QMessageBox>([](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Eroare");
+            EXPECT_EQ(box.text(), "Nu gasesc 'index.dat' !");
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            ASSERT_EQ(box.buttons().size(), 1);
+            EXPECT_EQ(box.buttons().front()->text(), "OK");
+            box.buttons().front()->click();
+        });
+    });
+    Find<QCheckBox>("chkCheck1")->click();
+    EXPECT_FALSE(Find<QCheckBox>("chkCheck1")->isChecked());
+    EXPECT_FALSE(Find<QPushButton>("Command1")->isEnabled());
+    EXPECT_EQ(window.ListCount(Element::lstUpdate), 0);
+}
+
+TEST_F(WindowFixture, TheFacesActingAsButtonsArePushButtonsToAccessibility)
+{
+    ShowOffered();
+    QAccessibleInterface* update = QAccessible::queryAccessibleInterface(Find("imgUpdate"));
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->role(), QAccessible::Button);
+    EXPECT_EQ(update->text(QAccessible::Name), "Update");
+    EXPECT_FALSE(update->state().disabled);
+    window.SetFace(Face::imgUpdate, FacePicture::i_dis);
+    EXPECT_TRUE(update->state().disabled);
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(Find("imgClose"));
+    EXPECT_EQ(close->text(QAccessible::Name), "Inchidere");
+    window.SetEnabled(Element::Command2, false);
+    EXPECT_TRUE(close->state().disabled);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Find("imgIesire"))->text(QAccessible::Name), "Iesire");
+}
+
+TEST_F(WindowFixture, YesAndNoAreLabelledInRomanianAndTheAnswerIsTheButtonClicked)
+{
+    for (const char* button : {"&Da", "&Nu"}) {
+        OnModal<QMessageBox>([button](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Update");
+            EXPECT_EQ(box.text(), "Atentie Ventaro se inchide !\nContinuati?");
+            EXPECT_EQ(box.icon(), QMessageBox::Question);
+            std::vector<QString> labels;
+            for (QAbstractButton* one : box.buttons())
+                labels.push_back(one->text());
+            std::sort(labels.begin(), labels.end());
+            EXPECT_EQ(labels, (std::vector<QString> {"&Da", "&Nu"}));
+            for (QAbstractButton* one : box.buttons())
+                if (one->text() == button)
+                    one->click();
+        });
+        MessageAnswer answer = window.ShowMessage(
+            {"Update", MessageIcon::Question, MessageButtons::YesNo, "Atentie Ventaro se inchide !\r\nContinuati?"});
+        EXPECT_EQ(answer, std::string(button) == "&Da" ? MessageAnswer::Yes : MessageAnswer::No);
+    }
+}
+
+TEST_F(WindowFixture, TheSelfClosingBoxStaysOnTopAndClosesByItself)
+{
+    ShowOffered();
+    OnModal<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.text(), "Update complet !");
+        EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    window.ShowTimedMessage({"Ventaro Update", MessageIcon::Information, MessageButtons::Ok, "Update complet !"}, 5000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,572 @@
+#include "update/ui/Form1.h"
+
+#include "update/ui/AccessWord.h"
+#include "update/ui/BrowseForFolder.h"
+#include "update/ui/ColorKeyWindow.h"
+#include "update/ui/DisableX.h"
+#include "update/ui/EventHook.h"
+#include "update/ui/Form1Handlers.h"
+#include "update/ui/MessageBoxes.h"
+#include "update/ui/MnemonicLabel.h"
+#include "update/ui/PictureBox.h"
+#include "update/ui/ProgressBar.h"
+#include "update/ui/ShellOpen.h"
+#include "update/ui/SkinColors.h"
+#include "update/ui/SystemText.h"
+#include "update/ui/Twips.h"
+#include "update/ui/WindowMove.h"
+
+#include "update/install/LocalUpdate.h"
+#include "update/startup/DebugView.h"
+#include "update/startup/SelectedUpdate.h"
+#include "update/startup/UpdaterSettings.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+const char* PictureOf(ButtonFace face)
+{
+    switch (face) {
+    case ButtonFace::Over:
+        return "i_o";
+    case ButtonFace::Pressed:
+        return "i_d";
+    case ButtonFace::Disabled:
+        return "i_dis";
+    case ButtonFace::Normal:
+        break;
+    }
+    return "i_n";
+}
+
+QString PictureOf(const char* prefix, TitleFace face)
+{
+    const char* state = face == TitleFace::Over ? "_o" : face == TitleFace::Pressed ? "_d" : "_n";
+    return QString(prefix) + state;
+}
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The characters a key types on the window, in the system's code page: Enter is 13 and
+// Backspace 8; keys with Alt, Control or Meta held, and keys without text (arrows), type none.
+std::string TypedBy(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return "";
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return "\r";
+    if (key.key() == Qt::Key_Backspace)
+        return "\b";
+    return SystemBytes(key.text());
+}
+
+} // namespace
+
+Form1::Form1(bool displayAvailable)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint)
+    , displayAvailable_(displayAvailable)
+{
+    setObjectName("Form1");
+    setWindowTitle("Update ORVEX");
+    BuildElements();
+    resize(Pixels(9390), Pixels(5175));
+    for (Element element : {Element::UpdateCaption, Element::Label1, Element::Label2, Element::Label5,
+                            Element::lblStep, Element::statUp, Element::lblUpdateVersion, Element::lblPath,
+                            Element::lblLink, Element::txtInfo, Element::Picture1, Element::Picture4,
+                            Element::cntSettings, Element::imgSettings, Element::chkCheck1, Element::chkArray,
+                            Element::chkScrollList, Element::lstUpdate, Element::List1, Element::List2,
+                            Element::Command1, Element::Command2})
+        elements_[element] = findChild<QWidget*>(QString::fromStdString(ElementName(element)));
+    // The keys typed on the window and the input it refuses while disabled pass its window
+    // first, before any element sees them.
+    create();
+    Hook(*windowHandle(), [this](QEvent& event) { return WindowEvent(event); });
+    ShowFaces();
+}
+
+Form1::~Form1()
+{
+    // The elements outlive this part of the window, and their last events (the focus leaving
+    // them) must not reach its handlers.
+    qDeleteAll(hooks_);
+    for (QObject* element : findChildren<QObject*>())
+        QObject::disconnect(element, nullptr, this, nullptr);
+}
+
+void Form1::Hook(QObject& object, std::function<bool(QEvent&)> hook)
+{
+    hooks_.push_back(InstallEventHook(object, std::move(hook)));
+}
+
+void Form1::Attach(Installation& installation)
+{
+    installation_ = &installation;
+    updater_ = &installation.updater;
+    keys_ = KeyPreview(AccessWord(AppIniPath(*updater_)));
+    WireFaces();
+    WireDragAreas();
+    WireKeys();
+    WireControls();
+}
+
+bool Form1::CanShow(const char* what)
+{
+    if (displayAvailable_)
+        return true;
+    std::fprintf(stderr, "update.exe: no display to show %s on; ending as Exit does.\n", what);
+    Command2_Click(*updater_);
+    return false;
+}
+
+void Form1::Act(SkinAction action)
+{
+    switch (action) {
+    case SkinAction::RunUpdate:
+        Command1_Click(*updater_);
+        break;
+    case SkinAction::ExitAction:
+        Command2_Click(*updater_);
+        break;
+    case SkinAction::Minimize:
+        showMinimized();
+        break;
+    case SkinAction::FocusCommand1:
+        Command1->setFocus(Qt::MouseFocusReason);
+        break;
+    case SkinAction::FocusCommand2:
+        Command2->setFocus(Qt::MouseFocusReason);
+        break;
+    case SkinAction::None:
+        break;
+    }
+}
+
+void Form1::ShowFaces()
+{
+    ButtonFace update = faces_.Face(FaceButton::Update);
+    ButtonFace exit = faces_.Face(FaceButton::Exit);
+    imgUpdate->SetPicture(PictureOf(update));
+    imgIesire->SetPicture(PictureOf(exit));
+    imgMin->SetPicture(PictureOf("min", faces_.Minimize()));
+    imgClose->SetPicture(PictureOf("close", faces_.Close()));
+    UpdateFocus->setVisible(faces_.FocusFrameShown(FaceButton::Update));
+    IesireFocus->setVisible(faces_.FocusFrameShown(FaceButton::Exit));
+    imgUpdate->SetActing(update != ButtonFace::Disabled);
+    imgIesire->SetActing(exit != ButtonFace::Disabled);
+    imgClose->SetActing(Command2->isEnabled());
+    QPalette captions = lblUpdate->palette();
+    captions.setColor(QPalette::WindowText, update == ButtonFace::Disabled ? SkinColor::DisabledInk : SkinColor::Ink);
+    lblUpdate->setPalette(captions);
+    captions.setColor(QPalette::WindowText, exit == ButtonFace::Disabled ? SkinColor::DisabledInk : SkinColor::Ink);
+    Label4->setPalette(captions);
+}
+
+void Form1::WireButtonFace(FaceButton button, PictureBox* face, PictureBox* overlay)
+{
+    QPushButton* twin = button == FaceButton::Update ? Command1 : Command2;
+    for (PictureBox* box : {face, overlay}) {
+        connect(box, &PictureBox::Pressed, this, [this, button] {
+            SkinAction action = faces_.ButtonPressed(button);
+            ShowFaces();
+            Act(action);
+        });
+        connect(box, &PictureBox::Moved, this, [this, button](Qt::MouseButtons buttons) {
+            faces_.ButtonMoved(button, buttons == Qt::LeftButton, updater_->state.SettingsPanelMode);
+            ShowFaces();
+        });
+        connect(box, &PictureBox::Released, this, [this, button] {
+            faces_.ButtonReleased(button);
+            ShowFaces();
+        });
+        connect(box, &PictureBox::Clicked, this,
+                [this, button, twin] { Act(SkinFaces::ButtonClicked(button, twin->isEnabled())); });
+    }
+}
+
+void Form1::WireFaces()
+{
+    WireButtonFace(FaceButton::Update, imgUpdate, pxUpdate);
+    WireButtonFace(FaceButton::Exit, imgIesire, pxIesire);
+    connect(imgMin, &PictureBox::Pressed, this, [this] { faces_.MinimizePressed(); ShowFaces(); });
+    connect(imgMin, &PictureBox::Moved, this, [this] { faces_.MinimizeMoved(); ShowFaces(); });
+    connect(imgMin, &PictureBox::Released, this, [this] { faces_.MinimizeReleased(); ShowFaces(); });
+    connect(imgMin, &PictureBox::Clicked, this, [this] { Act(SkinFaces::MinimizeClicked()); });
+    connect(imgClose, &PictureBox::Pressed, this, [this] { faces_.ClosePressed(Command2->isEnabled()); ShowFaces(); });
+    connect(imgClose, &PictureBox::Moved, this, [this] { faces_.CloseMoved(Command2->isEnabled()); ShowFaces(); });
+    connect(imgClose, &PictureBox::Released, this, [this] { faces_.CloseReleased(); ShowFaces(); });
+    connect(imgClose, &PictureBox::Clicked, this, [this] { Act(SkinFaces::CloseClicked(Command2->isEnabled())); });
+    connect(imgSettings, &PictureBox::Clicked, this, [this] { imgSettings_Click(*updater_); });
+}
+
+void Form1::WireDragAreas()
+{
+    const std::pair<QWidget*, DragArea> areas[] = {
+        {UpdateCaption, DragArea::Heading},  {Label1, DragArea::Heading},       {Label2, DragArea::Heading},
+        {lblUpdateVersion, DragArea::Heading}, {Image1, DragArea::Icon},        {lblDebugger, DragArea::Icon},
+        {lblStep, DragArea::StatusLine},     {statUp, DragArea::StatusLine},    {Label5, DragArea::StatusLine},
+        {ImgMain, DragArea::Background},
+    };
+    for (auto [widget, area] : areas) {
+        widget->setMouseTracking(true);
+        Hook(*widget, [this, area](QEvent& event) {
+            if (event.type() != QEvent::MouseMove)
+                return false;
+            WindowMove(*this, static_cast<QMouseEvent&>(event));
+            faces_.DragAreaMoved(area);
+            ShowFaces();
+            return false;
+        });
+    }
+}
+
+void Form1::WireKeys()
+{
+    const std::pair<QPushButton*, FaceButton> twins[] = {{Command1, FaceButton::Update}, {Command2, FaceButton::Exit}};
+    for (auto [twin, button] : twins) {
+        Hook(*twin, [this, button](QEvent& event) {
+            bool keyEvent = event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
+            const auto* key = keyEvent ? static_cast<const QKeyEvent*>(&event) : nullptr;
+            if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut)
+                faces_.TwinFocusChanged(button, event.type() == QEvent::FocusIn);
+            else if (!key || key->isAutoRepeat())
+                return false;
+            else if (event.type() == QEvent::KeyPress && key->key() == Qt::Key_Space)
+                faces_.TwinSpaceDown(button);
+            else if (event.type() == QEvent::KeyRelease)
+                faces_.TwinKeyUp(button);
+            else
+                return false;
+            ShowFaces();
+            return false;
+        });
+    }
+    Hook(*txtDebug, [this](QEvent& event) {
+        if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut)
+            SetText(Element::UpdateCaption, CaptionForTypedTextFocus(event.type() == QEvent::FocusIn));
+        return false;
+    });
+}
+
+void Form1::WireControls()
+{
+    Updater& updater = *updater_;
+    connect(Command1, &QPushButton::clicked, this, [&updater] { Command1_Click(updater); });
+    connect(Command2, &QPushButton::clicked, this, [&updater] { Command2_Click(updater); });
+    // The details follow every change of the selected entry, by the mouse or the keys.
+    connect(lstUpdate, &QListWidget::itemSelectionChanged, this, [&updater] { ShowSelectedUpdate(updater); });
+    Hook(*lblLink, [&updater](QEvent& event) {
+        if (event.type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent&>(event).button() == Qt::LeftButton)
+            lblLink_Click(updater);
+        return false;
+    });
+    connect(chkCheck1, &QCheckBox::toggled, this, [this](bool ticked) { LocalUpdateChosen(*installation_, ticked); });
+    connect(chkArray, &QCheckBox::toggled, this, [&updater](bool ticked) { SetMovedFilesShown(updater, ticked); });
+    connect(chkScrollList, &QCheckBox::toggled, this, [&updater](bool ticked) { chkScrollList_Click(updater, ticked); });
+    connect(cmdCommand6, &QPushButton::clicked, this, [&updater] { cmdCommand6_Click(updater); });
+    connect(cmdCommand3, &QPushButton::clicked, this, [&updater] { cmdCommand3_Click(updater); });
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this, &updater](QListWidgetItem* item) { List1_DblClick(updater, List1->row(item)); });
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            [this, &updater](QListWidgetItem* item) { List2_DblClick(updater, List2->row(item)); });
+}
+
+bool Form1::WindowEvent(QEvent& event)
+{
+    if (inputBlocked_ && IsInput(event.type()))
+        return true;
+    if (event.type() == QEvent::KeyPress && updater_)
+        return KeyTypedOnWindow(static_cast<QKeyEvent&>(event));
+    return false;
+}
+
+bool Form1::KeyTypedOnWindow(const QKeyEvent& key)
+{
+    std::string typed = TypedBy(key);
+    if (typed != "\r") {
+        for (char character : typed)
+            ShowTyped(keys_.Typed(character, Command1->isEnabled()));
+        return false;
+    }
+    // Enter: a focused twin's own click, else the run when it is the first key; never both.
+    QWidget* focused = focusWidget();
+    KeyPreview::Outcome outcome = keys_.Typed('\r', Command1->isEnabled());
+    if (focused == Command1 || focused == Command2)
+        outcome.startRun = false;
+    ShowTyped(outcome);
+    if (focused == Command1)
+        Command1_Click(*updater_);
+    else if (focused == Command2)
+        Command2_Click(*updater_);
+    return true;
+}
+
+void Form1::ShowTyped(const KeyPreview::Outcome& outcome)
+{
+    txtDebug->setText(ShownText(keys_.TypedBuffer()));
+    if (outcome.startRun)
+        Command1_Click(*updater_);
+    if (outcome.openDebugView)
+        OpenDebugView(*updater_);
+}
+
+void Form1::leaveEvent(QEvent*)
+{
+    faces_.PointerLeftWindow();
+    ShowFaces();
+}
+
+void Form1::showEvent(QShowEvent*)
+{
+    RebuildMask();
+}
+
+void Form1::RebuildMask()
+{
+    // Grabbing a hidden window shows it for the grab, which shows it again here.
+    if (!colorKeyed_ || maskBeingBuilt_)
+        return;
+    maskBeingBuilt_ = true;
+    ::MakeColorKeyWindow(*this);
+    maskBeingBuilt_ = false;
+}
+
+QWidget* Form1::Widget(Element element) const
+{
+    auto found = elements_.find(element);
+    return found == elements_.end() ? nullptr : found->second;
+}
+
+QListWidget* Form1::List(Element list) const
+{
+    return qobject_cast<QListWidget*>(Widget(list));
+}
+
+void Form1::SetVisible(Element element, bool visible)
+{
+    if (element == Element::Form1) {
+        if (!visible) {
+            hide();
+            return;
+        }
+        if (!CanShow("the update window"))
+            return;
+        if (!placed_) {
+            // Centred on the screen when first shown.
+            placed_ = true;
+            QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+            move(screen.center() - rect().center());
+        }
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    QWidget* widget = Widget(element);
+    if (!widget)
+        return;
+    widget->setVisible(visible);
+    if (element == Element::Picture4 || element == Element::cntSettings)
+        RebuildMask();
+}
+
+bool Form1::IsVisible(Element element) const
+{
+    if (element == Element::Form1)
+        return isVisible();
+    QWidget* widget = Widget(element);
+    return widget && !widget->isHidden();
+}
+
+void Form1::SetText(Element element, const std::string& text)
+{
+    QWidget* widget = Widget(element);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(ShownText(text));
+    else if (auto* details = qobject_cast<QPlainTextEdit*>(widget))
+        details->setPlainText(ShownText(text).replace("\r\n", "\n"));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(ShownText(text));
+}
+
+void Form1::SetEnabled(Element element, bool enabled)
+{
+    if (QWidget* widget = Widget(element))
+        widget->setEnabled(enabled);
+    ShowFaces();
+}
+
+void Form1::SetChecked(Element element, bool checked)
+{
+    if (auto* box = qobject_cast<QAbstractButton*>(Widget(element))) {
+        QSignalBlocker quiet(box);
+        box->setChecked(checked);
+    }
+}
+
+void Form1::SetFace(Face face, FacePicture picture)
+{
+    faces_.SetFaceEnabled(face == Face::imgUpdate ? FaceButton::Update : FaceButton::Exit, picture != FacePicture::i_dis);
+    ShowFaces();
+}
+
+void Form1::SetWindowSize(int widthTwips, int heightTwips)
+{
+    resize(Pixels(widthTwips), Pixels(heightTwips));
+    RebuildMask();
+}
+
+void Form1::SetHeight(Element element, int heightTwips)
+{
+    if (QWidget* widget = Widget(element))
+        widget->resize(widget->width(), Pixels(heightTwips));
+    RebuildMask();
+}
+
+void Form1::MakeColorKeyWindow()
+{
+    colorKeyed_ = true;
+    RebuildMask();
+}
+
+void Form1::DisableX()
+{
+    ::DisableX(*this);
+}
+
+void Form1::SetProgressRange(std::int32_t minimum, std::int32_t maximum)
+{
+    ProgressBar1->Properties().SetMin(minimum);
+    ProgressBar1->Properties().SetMax(maximum);
+}
+
+void Form1::SetProgressPosition(std::int32_t position)
+{
+    ProgressBar1->Properties().SetPosition(position);
+}
+
+void Form1::ClearList(Element list)
+{
+    if (QListWidget* box = List(list)) {
+        QSignalBlocker quiet(box);
+        box->clear();
+    }
+}
+
+void Form1::AddListLine(Element list, const std::string& line)
+{
+    if (QListWidget* box = List(list)) {
+        QSignalBlocker quiet(box);
+        box->addItem(ShownText(line));
+    }
+}
+
+int Form1::ListCount(Element list) const
+{
+    QListWidget* box = List(list);
+    return box ? box->count() : 0;
+}
+
+std::vector<std::string> Form1::ListLines(Element list) const
+{
+    std::vector<std::string> lines;
+    if (QListWidget* box = List(list)) {
+        for (int row = 0; row < box->count(); ++row)
+            lines.push_back(SystemBytes(box->item(row)->text()));
+    }
+    return lines;
+}
+
+void Form1::SelectListEntry(Element list, int index)
+{
+    QListWidget* box = List(list);
+    if (!box)
+        return;
+    QSignalBlocker quiet(box);
+    if (index < 0 || index >= box->count()) {
+        box->clearSelection();
+        box->setCurrentRow(-1);
+        return;
+    }
+    box->setCurrentRow(index);
+    box->scrollToItem(box->item(index));
+}
+
+int Form1::SelectedListEntry(Element list) const
+{
+    QListWidget* box = List(list);
+    if (!box || box->selectedItems().isEmpty())
+        return -1;
+    return box->row(box->selectedItems().front());
+}
+
+MessageAnswer Form1::ShowMessage(const MessageBoxText& message)
+{
+    if (!CanShow("a message box"))
+        return MessageAnswer::No;
+    return ShowMessageBox(message);
+}
+
+void Form1::ShowTimedMessage(const MessageBoxText& message, int milliseconds)
+{
+    if (CanShow("a message box"))
+        ShowTimedMessageBox(message, timedMessageDuration_.value_or(std::chrono::milliseconds(milliseconds)));
+}
+
+void Form1::SendWindowToBack()
+{
+    lower();
+}
+
+void Form1::BringWindowToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void Form1::SetWindowEnabled(bool enabled)
+{
+    // The skin keeps its look: the window only stops taking input.
+    inputBlocked_ = !enabled;
+}
+
+std::string Form1::BrowseForFolder(const std::string& prompt)
+{
+    if (!CanShow("the folder dialog"))
+        return "";
+    return ::BrowseForFolder(ShownText(prompt));
+}
+
+void Form1::ShellOpen(const std::string& document)
+{
+    ::ShellOpen(document);
+}
