@@ -57,7 +57,8 @@ protected:
     {
         std::vector<std::string> command {(program / "update.exe").string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return std::make_unique<ChildProcess>(command, root / "out.txt", root / "err.txt", variables);
+        return std::make_unique<ChildProcess>(
+            command, ChildSetup{.output = root / "out.txt", .errors = root / "err.txt", .variables = variables});
     }
 
     bool InProgram(const char* name) const { return fs::exists(program / name); }
@@ -87,7 +88,7 @@ TEST_F(OnADisplay, EnterInstallsTheOfferedUpdatesAndTheProgramEndsByItself)
     ASSERT_TRUE(display.Client({"xdotool", "windowfocus", "--sync", *window}));
     ASSERT_TRUE(display.Client({"xdotool", "key", "Return"}));
     // The run ends with the box that closes by itself after five seconds.
-    EXPECT_EQ(updater->Wait(std::chrono::seconds(60)), 0) << root.Read("err.txt");
+    EXPECT_EQ(updater->Wait(std::chrono::seconds(60)).exitCode, 0) << root.Read("err.txt");
     EXPECT_EQ(root.Read("program/Ventaro.dat"), "douasprezece");
     EXPECT_EQ(root.Read("program/Rapoarte.dat"), "treisprezece");
     EXPECT_EQ(root.Read("program/localupdate.dat"), root.Read("source/index.dat"));
@@ -101,7 +102,7 @@ TEST_F(OnADisplay, TheEndOfTheSessionRemovesTheSelfUpdatesFilesAndEnds)
     root.Write("program/update_new.zip", "zip");
     root.Write("program/updatever.dat", "1.0.0.9");
     updater->Signal(SIGTERM);
-    EXPECT_EQ(updater->Wait(std::chrono::seconds(20)), 0);
+    EXPECT_EQ(updater->Wait(std::chrono::seconds(20)).exitCode, 0);
     EXPECT_FALSE(InProgram("update_new.zip"));
     EXPECT_FALSE(InProgram("updatever.dat"));
     // Nothing was installed: the list stays for the next start.
@@ -116,8 +117,8 @@ TEST_F(OnADisplay, TheWindowReadsAsItShouldThroughAccessibility)
     // python3-gi belongs to the system's own python3.
     ChildProcess reader({"dbus-run-session", "--", "/usr/bin/python3", READ_WINDOW_SCRIPT,
                          (program / "update.exe").string(), display.Name()},
-                        root / "reader.txt", root / "reader.err", {display.Variable()});
-    EXPECT_EQ(reader.Wait(std::chrono::seconds(120)), 0) << root.Read("reader.txt") << root.Read("reader.err");
+                        {.output = root / "reader.txt", .errors = root / "reader.err", .variables = {display.Variable()}});
+    EXPECT_EQ(reader.Wait(std::chrono::seconds(120)).exitCode, 0) << root.Read("reader.txt") << root.Read("reader.err");
     EXPECT_EQ(root.Read("program/Rapoarte.dat"), "treisprezece");
 }
 
@@ -125,7 +126,7 @@ TEST_F(UpdaterProgram, WithoutADisplayAnUnreachableSourceEndsQuietly)
 {
     WriteSettings((root / "nowhere").string());
     std::unique_ptr<ChildProcess> updater = Start({});
-    EXPECT_EQ(updater->Wait(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(updater->Wait(std::chrono::seconds(30)).exitCode, 0);
     EXPECT_EQ(root.Read("err.txt").find("update.exe:"), std::string::npos) << root.Read("err.txt");
 }
 
@@ -133,7 +134,7 @@ TEST_F(UpdaterProgram, WithoutADisplayNothingOfferedEndsQuietly)
 {
     root.Write("program/localupdate.dat", root.Read("source/index.dat"));
     std::unique_ptr<ChildProcess> updater = Start({});
-    EXPECT_EQ(updater->Wait(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(updater->Wait(std::chrono::seconds(30)).exitCode, 0);
     EXPECT_EQ(root.Read("err.txt").find("update.exe:"), std::string::npos) << root.Read("err.txt");
     EXPECT_FALSE(InProgram("index.dat"));
 }
@@ -143,7 +144,7 @@ TEST_F(UpdaterProgram, WithoutADisplayUpdatesOfferedAreLeftAsExitLeavesThem)
     root.Write("program/Ventaro.exe", "#!/bin/true\n");
     fs::permissions(program / "Ventaro.exe", fs::perms::owner_all);
     std::unique_ptr<ChildProcess> updater = Start({});
-    EXPECT_EQ(updater->Wait(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(updater->Wait(std::chrono::seconds(30)).exitCode, 0);
     EXPECT_NE(root.Read("err.txt").find("no display"), std::string::npos) << root.Read("err.txt");
     EXPECT_FALSE(InProgram("index.dat"));
     EXPECT_FALSE(InProgram("Ventaro.dat"));

@@ -25,7 +25,7 @@ XvfbDisplay::XvfbDisplay()
         // Without a reset when the last client leaves, the backdrop and the settings stay.
         server_ = std::make_unique<ChildProcess>(
             std::vector<std::string> {"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-            logs_ / "xvfb.out", logs_ / "xvfb.err");
+            ChildSetup{.output = logs_ / "xvfb.out", .errors = logs_ / "xvfb.err"});
         if (!server_->Started())
             return;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -43,8 +43,9 @@ XvfbDisplay::XvfbDisplay()
 
 std::optional<std::string> XvfbDisplay::Client(const std::vector<std::string>& arguments) const
 {
-    ChildProcess client(arguments, logs_ / "client.out", logs_ / "client.err", {Variable()});
-    std::optional<int> code = client.Wait(std::chrono::seconds(10));
+    ChildProcess client(arguments,
+                        {.output = logs_ / "client.out", .errors = logs_ / "client.err", .variables = {Variable()}});
+    std::optional<int> code = client.Wait(std::chrono::seconds(10)).exitCode;
     if (code != 0)
         return std::nullopt;
     return logs_.Read("client.out");
