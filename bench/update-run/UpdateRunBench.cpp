@@ -270,7 +270,7 @@ void Print(const Scenario& scenario, const Figures& figures, int runs, double lo
     for (size_t phase = 0; phase < PhaseCount; ++phase)
         std::printf("    %-34s %9.3f s\n", PhaseNames[phase], Median(figures.phases[phase]));
     size_t kills = figures.kills / static_cast<size_t>(runs);
-    std::printf("  per run: %lld event pumps, %lld window calls, %zu kills by name (%.3f s of looks through the "
+    std::printf("  per run: %lld event pumps, %lld window calls, %zu kills by name (about %.3f s of looks through the "
                 "process table)\n",
                 figures.pumps / runs, figures.viewCalls / runs, kills, static_cast<double>(kills) * look);
 }
