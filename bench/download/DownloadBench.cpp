@@ -1,33 +1,24 @@
-// Serves a 200 MB file from a small sendfile server on 127.0.0.1 (this program again, in a
-// process of its own) and fetches it with DownloadFile, the progress shown and the events
-// pumped as the updater does, and with curl -s -o, in turns; then, from a first half already
-// there, fetches the second half with DownloadPackage (Range and If-Range, the progress of
-// the whole) and with curl -s -C - -o. Prints the median times and the ratios to curl.
+// Serves a 200 MB file from a small sendfile server on 127.0.0.1 and fetches it with
+// DownloadFile, the progress shown and the events pumped as the updater does, and with
+// curl -s -o, in turns; then, from a first half already there, fetches the second half with
+// DownloadPackage (Range and If-Range, the progress of the whole) and with curl -s -C - -o.
+// Prints the median times and the ratios to curl.
 //
 //   bench_download [runs]      (7 runs by default)
 
 #include "bench/Median.h"
+#include "bench/SendfileServer.h"
 #include "platform/EventPump.h"
-#include "platform/SpecialFolder.h"
 #include "update/startup/Download.h"
 #include "update/startup/PartialDownload.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/sendfile.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -35,57 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr long long FileBytes = 200LL * 1024 * 1024;
 constexpr long long HalfBytes = FileBytes / 2;
-constexpr const char* Etag = "\"bench-1\"";
-
-// The first byte a "Range: bytes=N-" of the request asks for, 0 when it asks for none.
-off_t RequestedStart(const std::string& request)
-{
-    constexpr std::string_view Asked = "\r\nRange: bytes=";
-    size_t at = request.find(Asked);
-    return at == std::string::npos ? 0 : static_cast<off_t>(std::atoll(request.c_str() + at + Asked.size()));
-}
-
-// Answers every connection with the whole file, or the rest of it from the byte a range asks
-// for, one connection at a time.
-int Serve(const char* file, const char* portFile)
-{
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 8) != 0
-        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return 1;
-    std::ofstream(std::string(portFile) + ".new") << ntohs(address.sin_port);
-    fs::rename(std::string(portFile) + ".new", portFile);
-
-    int content = open(file, O_RDONLY);
-    struct stat status {};
-    fstat(content, &status);
-    for (;;) {
-        int connection = accept(listener, nullptr, nullptr);
-        if (connection < 0)
-            continue;
-        std::string request;
-        char buffer[4096];
-        ssize_t got = 0;
-        while (request.find("\r\n\r\n") == std::string::npos && (got = read(connection, buffer, sizeof buffer)) > 0)
-            request.append(buffer, static_cast<size_t>(got));
-        off_t offset = std::min<off_t>(RequestedStart(request), status.st_size);
-        std::string size = std::to_string(status.st_size);
-        std::string head = (offset > 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(offset)
-                                             + "-" + std::to_string(status.st_size - 1) + "/" + size + "\r\n"
-                                       : std::string("HTTP/1.1 200 OK\r\n"))
-            + "Content-Type: application/octet-stream\r\nETag: " + Etag + "\r\nContent-Length: "
-            + std::to_string(status.st_size - offset) + "\r\nConnection: close\r\n\r\n";
-        if (write(connection, head.data(), head.size()) == static_cast<ssize_t>(head.size())) {
-            while (offset < status.st_size && sendfile(connection, content, &offset, status.st_size - offset) > 0) {
-            }
-        }
-        close(connection);
-    }
-}
 
 void WriteContent(const fs::path& file)
 {
@@ -131,25 +71,20 @@ void PrintTable(const char* title, const std::vector<std::pair<const char*, std:
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--serve")
-        return Serve(argv[2], argv[3]);
+    if (std::optional<int> serverExit = ServeWhenAsked(argc, argv))
+        return *serverExit;
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
     TempFolder folder;
-    WriteContent(folder / "package.upd");
-    ChildProcess server({ProgramPath().string(), "--serve", (folder / "package.upd").string(),
-                         (folder / "port").string()},
-                        {.output = folder / "server.out", .errors = folder / "server.err"});
-    std::string port;
-    for (int tries = 0; tries < 1000 && port.empty(); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        port = folder.Read("port");
-    }
-    if (port.empty()) {
+    fs::path served = folder / "served" / "package.upd";
+    fs::create_directories(served.parent_path());
+    WriteContent(served);
+    SendfileServer server(served.parent_path(), folder.Path());
+    if (!server.Started()) {
         std::fputs("bench_download: the server did not start\n", stderr);
         return 1;
     }
-    std::string url = "http://127.0.0.1:" + port + "/package.upd";
+    std::string url = server.Url("/package.upd");
     std::printf("file: %lld MB from %s; %d runs\n", FileBytes / (1024 * 1024), url.c_str(), runs);
 
     long long pumps = 0;
@@ -188,8 +123,8 @@ int main(int argc, char** argv)
     std::vector<double> oursResumed, theirsResumed;
     std::string firstResumedCaption;
     for (int run = 0; run < runs; ++run) {
-        WriteFirstHalf(folder / "package.upd", PartialBodyFile(target));
-        WritePartialDownload(target, {url, FileBytes, Etag, ""});
+        WriteFirstHalf(served, PartialBodyFile(target));
+        WritePartialDownload(target, {url, FileBytes, std::string(SendfileServerEtag), ""});
         caption.clear();
         auto showWhole = [&](int percent) {
             showProgress(percent);
@@ -203,7 +138,7 @@ int main(int argc, char** argv)
             return 1;
         }
         fs::remove(target);
-        WriteFirstHalf(folder / "package.upd", target);
+        WriteFirstHalf(served, target);
         std::optional<int> status;
         theirsResumed.push_back(Seconds([&] {
             status = RunProgram({"curl", "-s", "-C", "-", "-o", target.string(), url}, {.errors = folder / "curl.err"}).exitCode;

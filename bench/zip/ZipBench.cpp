@@ -6,6 +6,7 @@
 //   bench_zip [runs]           (5 runs by default)
 
 #include "bench/Median.h"
+#include "bench/SampleFiles.h"
 #include "platform/SpecialFolder.h"
 #include "update/install/ZipExtractionClass.h"
 
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 
 namespace {
 
@@ -35,49 +35,6 @@ int ExtractWithReader(const std::string& archive, const std::string& folder)
     for (const auto& [number, Description] : listener.errors)
         std::fprintf(stderr, "ZipError %d: %s\n", number, Description.c_str());
     return extracted && listener.errors.empty() ? 0 : 1;
-}
-
-std::string Words(std::mt19937_64& random, size_t size)
-{
-    static const char* const words[] = {"bon", "fiscal", "casa", "produs", "pret", "total", "cantitate", "TVA",
-                                        "vanzare", "client", "plata", "numerar", "card", "rest", "discount", "stoc"};
-    std::string text;
-    while (text.size() < size) {
-        text += words[random() % std::size(words)];
-        text += random() % 9 == 0 ? "\r\n" : " ";
-        if (random() % 5 == 0)
-            text += std::to_string(random() % 100000);
-    }
-    text.resize(size);
-    return text;
-}
-
-std::string Noise(std::mt19937_64& random, size_t size)
-{
-    std::string bytes(size + 8, '\0');
-    for (size_t at = 0; at < size; at += 8) {
-        uint64_t value = random();
-        std::copy_n(reinterpret_cast<const char*>(&value), 8, bytes.data() + at);
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
-// 25 folders of 40 members, three in five of them text; about 100 MB in all.
-long long WriteSource(const TempFolder& folder)
-{
-    std::mt19937_64 random(2026);
-    long long total = 0;
-    for (int member = 0; member < 1000; ++member) {
-        size_t size = 60 * 1024 + random() % (80 * 1024);
-        std::string name = "source/modul" + std::to_string(member / 40) + "/fisier" + std::to_string(member);
-        if (member % 5 < 3)
-            folder.Write(name + ".txt", Words(random, size));
-        else
-            folder.Write(name + ".bin", Noise(random, size));
-        total += static_cast<long long>(size);
-    }
-    return total;
 }
 
 struct Extractor {
@@ -108,7 +65,9 @@ int main(int argc, char** argv)
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     TempFolder folder;
-    long long bytes = WriteSource(folder);
+    // 25 folders of 40 members, three in five of them text; about 100 MB in all.
+    long long bytes = WriteSampleFiles(folder / "source", {.count = 1000, .baseBytes = 60 * 1024,
+                                                           .spreadBytes = 80 * 1024, .seed = 2026, .textOfFive = 3});
     fs::path archive = folder / "package.zip";
     if (RunProgram({"zip", "-q", "-r", archive.string(), "."}, {.folder = folder / "source"}).exitCode != 0) {
         std::fputs("bench_zip: zip failed\n", stderr);
