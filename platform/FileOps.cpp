@@ -90,6 +90,13 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     return false;
 }
 
+bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (IsHeld(to))
+        return false;
+    return link(from.c_str(), to.c_str()) == 0 || CopyFileOver(from, to);
+}
+
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (IsHeld(from) || IsHeld(to))

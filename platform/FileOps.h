@@ -20,6 +20,9 @@ bool FolderExists(const std::filesystem::path& path);
 // replacing the target whole.
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Gives the file a second name; where that cannot be (another file system), copies it.
+bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Renames the file onto the target, replacing it; across file systems it is copied and the
 // original deleted.
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);

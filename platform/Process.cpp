@@ -110,6 +110,9 @@ bool IsProcessRunning(std::string_view executableName)
 
 void KillProcess(std::string_view executableName)
 {
+    // Only the last element of a path is compared, so no process goes by a name with folders.
+    if (executableName.find('/') != std::string_view::npos)
+        return;
     const pid_t self = getpid();
     bool killSelf = false;
     for (pid_t pid : ProcessIds()) {
@@ -122,6 +125,15 @@ void KillProcess(std::string_view executableName)
     }
     if (killSelf)
         kill(self, SIGKILL);
+}
+
+std::set<std::string> RunningProgramNames()
+{
+    std::set<std::string> names;
+    for (pid_t pid : ProcessIds())
+        for (const std::string& path : PathsOf(pid))
+            names.insert(ToLowerAscii(LastPathElement(path)));
+    return names;
 }
 
 bool StartProgram(const std::vector<std::string>& arguments, WindowStyle style)

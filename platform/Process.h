@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ bool IsProcessRunning(std::string_view executableName);
 // Terminates (SIGKILL) every process with that executable name that may be signalled, the
 // calling process included, which goes last.
 void KillProcess(std::string_view executableName);
+
+// The executable names of the processes running now, in lower case: a look at them once
+// tells which of many names would find a process.
+std::set<std::string> RunningProgramNames();
 
 // Starts arguments[0] with the rest as its arguments, in the program folder, with this
 // process's environment, detached in a session of its own so that it outlives the caller.

@@ -3,6 +3,7 @@
 #include "update/startup/ProcessControl.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
         killed.emplace_back(executableName);
         ::IsProcessRunning(executableName);
     }
+    std::set<std::string> RunningProgramNames() override { return ::RunningProgramNames(); }
     bool StartProgram(const std::filesystem::path& program, WindowStyle) override
     {
         started.push_back(program);

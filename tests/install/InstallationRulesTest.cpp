@@ -198,6 +198,7 @@ TEST_F(InstallationRulesTest, TheUpdaterNeverEndsItselfByAMemberName)
 {
     std::ofstream(program / "UPDATE.EXE") << "old";
     std::ofstream(program / "tool.exe") << "old";
+    processes.runningNames = {"tool.exe", "update.exe"};
     InstallPackage({{"UPDATE.EXE", "new"}, {"tool.exe", "new"}});
     EXPECT_EQ(std::count(processes.killed.begin(), processes.killed.end(), "tool.exe"), 1);
     EXPECT_EQ(std::count_if(processes.killed.begin(), processes.killed.end(),

@@ -18,6 +18,9 @@ TEST(KillProcessTest, EndsExactlyTheProcessesOfThatName)
     ChildProcess replacement = StartSleepingCopy(folder, "Update_New.exe");
     ChildProcess longer = StartSleepingCopy(folder, "xupdate.exe");
 
+    // A name with folders is no executable name: nothing goes by it.
+    KillProcess("upper/UPDATE.EXE");
+    EXPECT_TRUE(upper.Running());
     KillProcess("update.exe");
 
     EXPECT_EQ(lower.Wait(5s).signal, SIGKILL);

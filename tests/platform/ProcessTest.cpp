@@ -31,6 +31,13 @@ TEST(ProcessTest, IsProcessRunningFindsTheTrimmedNameInAnyCase)
     EXPECT_FALSE(IsProcessRunning("ventaro-blank.exe"));
 }
 
+TEST(ProcessTest, RunningProgramNamesAreInLowerCase)
+{
+    TempFolder folder;
+    ChildProcess copy = StartSleepingCopy(folder, "Ventaro-Names-Test.exe");
+    EXPECT_TRUE(RunningProgramNames().contains("ventaro-names-test.exe"));
+}
+
 TEST(ProcessTest, IsProcessRunningFindsAScriptByItsOwnName)
 {
     TempFolder folder;

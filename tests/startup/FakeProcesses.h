@@ -32,6 +32,15 @@ public:
         if (ownPath && EqualsIgnoringCase(name, ownPath->filename().string()))
             throw ProcessStopped{true, 0};
     }
+    std::set<std::string> RunningProgramNames() override
+    {
+        std::set<std::string> names;
+        for (const std::string& running : runningNames)
+            names.insert(ToLowerAscii(running));
+        if (ownPath)
+            names.insert(ToLowerAscii(ownPath->filename().string()));
+        return names;
+    }
     bool StartProgram(const std::filesystem::path& program, WindowStyle) override
     {
         started.push_back(program);

@@ -101,7 +101,9 @@ bool ReplaceFile(Member& member, const fs::path& target, Column column)
 {
     Updater& updater = member.installation.updater;
     ResetAttributes(target);
-    if (!EqualsIgnoringCase(FileNameOf(member.name), "update.exe"))
+    // Only a running program holds its file; the processes were looked at once for the package.
+    bool running = member.installation.runningPrograms.contains(ToLowerAscii(member.name));
+    if (running && !EqualsIgnoringCase(FileNameOf(member.name), "update.exe"))
         updater.processes.KillProcess(member.name);
     // A file the killed run added had no old version to keep.
     bool addedByKilledRun = member.installation.finishingEarlierRun && WasAddedInRun(column.root, member.name);

@@ -4,6 +4,9 @@
 
 #include "update/startup/Updater.h"
 
+#include <set>
+#include <string>
+
 // The updater's installing half: the update run, the rules that put each member in place,
 // the rollback and the update from a local folder. It works on the updater's state and
 // windows, and keeps the run's own state beside them.
@@ -16,6 +19,8 @@ struct Installation {
     bool finishingEarlierRun = false;
     // Members handed to the installation rules in the current package.
     int membersInstalled = 0;
+    // The programs running when the current package's extraction began, in lower case.
+    std::set<std::string> runningPrograms;
 };
 
 // Gives the updater's modes (the update run, the rollback mode, the extraction of packages

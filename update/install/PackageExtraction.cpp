@@ -71,6 +71,7 @@ PackageExtraction ExtractPackage(Installation& installation, const std::filesyst
 {
     installation.run.packageFailure.clear();
     installation.membersInstalled = 0;
+    installation.runningPrograms = installation.updater.processes.RunningProgramNames();
     MainWindowListener listener(installation, showProgress);
     ZipExtractionClass reader(listener, [&installation](const std::string& folder, const std::string& name,
                                                         ZipExtractionClass& member) {

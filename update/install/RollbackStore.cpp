@@ -52,8 +52,10 @@ void BackupForRollback(const fs::path& root, const std::string& name, std::strin
     std::error_code ignored;
     fs::path copy = StagingFolder(root) / name;
     fs::create_directories(copy.parent_path(), ignored);
+    // The old file is never written again (a new one is renamed over it), so a second name for
+    // it is as good as a copy.
     if (!FileExists(copy))
-        CopyFileOver(root / name, copy);
+        LinkOrCopyFile(root / name, copy);
     std::string listed = (RollbackStoreFolder(root) / name).string();
     if (!ListsPath(indexText, listed))
         indexText += (indexText.empty() ? "" : "\r\n") + listed;
@@ -69,7 +71,8 @@ void NoteAddedFile(const fs::path& root, const std::string& name)
     fs::path note = AddedFolder(root) / name;
     std::error_code ignored;
     fs::create_directories(note.parent_path(), ignored);
-    ReplaceFileAtomically(note, "");
+    // Empty, so it cannot be written in part; a killed run leaves it whole or not at all.
+    WriteNewFile(note, "");
 }
 
 bool WasAddedInRun(const fs::path& root, const std::string& name)

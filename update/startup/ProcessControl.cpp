@@ -15,6 +15,11 @@ void SystemProcesses::KillProcess(std::string_view executableName)
     ::KillProcess(executableName);
 }
 
+std::set<std::string> SystemProcesses::RunningProgramNames()
+{
+    return ::RunningProgramNames();
+}
+
 bool SystemProcesses::StartProgram(const std::filesystem::path& program, WindowStyle style)
 {
     return ::StartProgram({program.string()}, style);

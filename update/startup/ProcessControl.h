@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     virtual bool IsProcessRunning(std::string_view executableName) = 0;
     // Returns only when this process was not one of those ended.
     virtual void KillProcess(std::string_view executableName) = 0;
+    // The executable names of the processes running now, in lower case.
+    virtual std::set<std::string> RunningProgramNames() = 0;
     // Starts the program with no arguments, detached, in the program folder.
     virtual bool StartProgram(const std::filesystem::path& program, WindowStyle style) = 0;
     // Asks the system for a forced restart.
@@ -31,6 +34,7 @@ class SystemProcesses : public ProcessControl {
 public:
     bool IsProcessRunning(std::string_view executableName) override;
     void KillProcess(std::string_view executableName) override;
+    std::set<std::string> RunningProgramNames() override;
     bool StartProgram(const std::filesystem::path& program, WindowStyle style) override;
     void RestartSystem() override;
     [[noreturn]] void StopNow(int exitCode) override;
