@@ -1,6 +1,7 @@
 #include "update/startup/PackageName.h"
 
 #include "platform/TextLines.h"
+#include "update/startup/UpdateRecord.h"
 
 #include <array>
 
@@ -29,6 +30,11 @@ bool IsPlainPackageName(std::string_view name, std::string_view posAppName)
         if (EqualsIgnoringCase(name, own))
             return false;
     return !EqualsIgnoringCase(name, posAppName);
+}
+
+std::int64_t PackageNumber(std::string_view name)
+{
+    return LeadingNumber(name.substr(0, name.find('-')));
 }
 
 std::string ShownPackageName(std::string_view name)
