@@ -128,14 +128,14 @@ private:
 
     bool OnlyKnownKeys(const SectionText& section, const std::set<std::string>& known)
     {
-        bool known_ = true;
+        bool allKnown = true;
         for (const auto& [key, value] : section.values) {
             if (!known.contains(key)) {
                 Refuse(value.line, "unknown key " + Quoted(key) + " in [" + section.header + "]");
-                known_ = false;
+                allKnown = false;
             }
         }
-        return known_;
+        return allKnown;
     }
 
     // Whether the value can stand as a field of a list record; the details may hold commas,
