@@ -229,3 +229,21 @@ bool ShellAndWait(const std::vector<std::string>& arguments, WindowStyle style)
         WaitMilliseconds(ChildPollInterval);
     }
 }
+
+std::optional<int> RunToEnd(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return std::nullopt;
+    std::vector<char*> argv = ArgumentPointers(arguments);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return std::nullopt;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    if (!WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}

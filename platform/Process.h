@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,3 +40,8 @@ bool StartProgram(const std::vector<std::string>& arguments, WindowStyle style);
 // looking at it every 50 ms of the clock and handling window events in between
 // (WaitMilliseconds). False when it could not be started.
 bool ShellAndWait(const std::vector<std::string>& arguments, WindowStyle style);
+
+// Runs arguments[0] (looked up in PATH when it holds no "/") with the caller's standard
+// streams and environment, and waits for its end without handling events: for tools that
+// have no window. Its exit code; nothing when it could not be started or a signal ended it.
+std::optional<int> RunToEnd(const std::vector<std::string>& arguments);

@@ -23,21 +23,6 @@ uint32_t Crc(const std::string& content)
 
 } // namespace
 
-std::string RawDeflate(const std::string& content)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, content.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 std::string EndRecordBytes(uint16_t thisDisk, uint16_t centralDirectoryDisk, uint16_t entries,
                            uint32_t centralDirectorySize, int32_t centralDirectoryOffset,
                            const std::string& comment)

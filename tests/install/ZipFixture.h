@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/mkupdatesource/ZipWriter.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +43,3 @@ BuiltArchive BuildArchive(const FixtureArchive& archive);
 std::string EndRecordBytes(uint16_t thisDisk, uint16_t centralDirectoryDisk, uint16_t entries,
                            uint32_t centralDirectorySize, int32_t centralDirectoryOffset,
                            const std::string& comment);
-
-// Raw deflate data, as a ZIP member holds it.
-std::string RawDeflate(const std::string& content);

@@ -86,6 +86,18 @@ TEST(ProcessTest, ShellAndWaitOfAMissingProgramReturnsAtOnce)
     EXPECT_FALSE(ShellAndWait({}, WindowStyle::Normal));
 }
 
+TEST(ProcessTest, RunToEndGivesTheExitCode)
+{
+    EXPECT_EQ(RunToEnd({TEST_PROGRAM, "sleep", "0"}), 0);
+    EXPECT_EQ(RunToEnd({TEST_PROGRAM, "unknown-mode"}), 2);
+}
+
+TEST(ProcessTest, RunToEndOfAMissingProgramGivesNothing)
+{
+    EXPECT_EQ(RunToEnd({"/no/such/program"}), std::nullopt);
+    EXPECT_EQ(RunToEnd({}), std::nullopt);
+}
+
 TEST(ProcessTest, StartProgramDetachesIntoTheProgramFolder)
 {
     TempFolder folder;

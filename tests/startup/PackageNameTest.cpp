@@ -16,6 +16,15 @@ TEST(PackageNameTest, OnlyPlainNamesOfNoneOfTheUpdatersFiles)
     EXPECT_FALSE(IsPlainPackageName("Till.exe", "Till.exe"));
 }
 
+TEST(PackageNameTest, NumberIsTheTextBeforeTheFirstDash)
+{
+    EXPECT_EQ(PackageNumber("15-Update.upd"), 15);
+    EXPECT_EQ(PackageNumber("15.upd"), 15);
+    EXPECT_EQ(PackageNumber("Update-12.upd"), 0);
+    EXPECT_EQ(PackageNumber("-12.upd"), 0);
+    EXPECT_EQ(PackageNumber("Fix.upd"), 0);
+}
+
 TEST(PackageNameTest, ShownWithoutItsExtensionAndEncodedInUrls)
 {
     EXPECT_EQ(ShownPackageName("12-Fixes.upd"), "12-Fixes");

@@ -5,8 +5,8 @@
 #include "update/install/MemberName.h"
 
 #include "update/startup/DebugView.h"
+#include "update/startup/PackageName.h"
 #include "update/startup/PrettyPath.h"
-#include "update/startup/UpdateRecord.h"
 
 #include "platform/Components.h"
 #include "platform/FileOps.h"
@@ -77,9 +77,8 @@ void Failed(Member& member, const std::string& why)
 // The newest published update is the one whose package number is the server list's count.
 bool KeepsRollbackCopies(const Installation& installation)
 {
-    const std::string& package = installation.run.CurrentPackageName;
     return installation.run.running && !installation.updater.state.ReupdateMode
-        && LeadingNumber(package.substr(0, package.find('-'))) == installation.updater.state.ServerList.count;
+        && PackageNumber(installation.run.CurrentPackageName) == installation.updater.state.ServerList.count;
 }
 
 void PlaceNewFile(Member& member, const fs::path& root, const fs::path& target, const std::string& logLine)

@@ -3,6 +3,7 @@
 #include "update/startup/PartialDownload.h"
 
 #include "platform/TextLines.h"
+#include "update/startup/UpdateRecord.h"
 
 #include <array>
 
@@ -39,6 +40,11 @@ bool IsPlainPackageName(std::string_view name, std::string_view posAppName)
     if (EndsWithIgnoringCase(name, PartialSuffix) || EndsWithIgnoringCase(name, ValidatorSuffix))
         return false;
     return !EqualsIgnoringCase(name, posAppName);
+}
+
+std::int64_t PackageNumber(std::string_view name)
+{
+    return LeadingNumber(name.substr(0, name.find('-')));
 }
 
 std::string ShownPackageName(std::string_view name)

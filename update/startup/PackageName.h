@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,11 @@
 // control characters, none of the updater's own files or the point-of-sale program, and not
 // ending as what is kept of a package download that ended early.
 bool IsPlainPackageName(std::string_view name, std::string_view posAppName);
+
+// The number a package's name gives its update: the text before its first "-" read as a
+// number (none gives 0). Rollback copies are kept only for the package whose number is the
+// count of the server list.
+std::int64_t PackageNumber(std::string_view name);
 
 // The name shown in the list box: every ".upd" removed, in any letter case.
 std::string ShownPackageName(std::string_view name);
