@@ -3,8 +3,8 @@
 #include "barmark/AnsiText.h"
 #include "barmark/EanRenderer.h"
 #include "barmark/EmfSurface.h"
-#include "barmark/PictureFile.h"
 #include "platform/DesktopMessage.h"
+#include "platform/WholeFile.h"
 
 #include <cstdio>
 #include <exception>
@@ -23,17 +23,26 @@ std::u16string KeptCode(const char* code)
     return AnsiToUtf16(std::string_view(code ? code : "", length));
 }
 
-std::optional<std::string> Picture(std::u16string_view code)
+// Each thread draws its pictures in one buffer of its own, kept from call to call.
+thread_local std::string pictureBuffer;
+
+// A picture is made to be printed at once and is drawn again when lost: it is not flushed.
+bool WritePicture(std::u16string_view code, const char* fileName)
 {
     const bool ean13 = code.size() == 12;
     const int width = ean13 ? Ean13Width : Ean8Width;
-    EmfSurface surface;
+    EmfSurface surface(std::move(pictureBuffer));
     surface.FillRectangle({0, 0, width, EanHeight}, White);
     if (ean13)
         RenderEan13(surface, code, width, EanHeight);
     else
         RenderEan8(surface, code, width, EanHeight);
-    return surface.Finish();
+    std::optional<std::string> picture = surface.Finish();
+    if (!picture)
+        return false;
+    bool written = WriteFileUnflushed(fileName, *picture);
+    pictureBuffer = std::move(*picture);
+    return written;
 }
 
 int Draw(const char* code, const char* fileName)
@@ -44,8 +53,7 @@ int Draw(const char* code, const char* fileName)
         return 0;
     }
     // File names are bytes on this system: the caller's name is used as it stands.
-    std::optional<std::string> picture = Picture(kept);
-    if (!fileName || !*fileName || !picture || !WritePictureFile(fileName, *picture)) {
+    if (!fileName || !WritePicture(kept, fileName)) {
         std::fprintf(stderr, "Barmark: the picture could not be written to \"%s\".\n", fileName ? fileName : "");
         return 0;
     }

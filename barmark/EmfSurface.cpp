@@ -3,9 +3,12 @@
 #include <uemf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+
+// Records are laid out as the host holds them, and the format is little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -20,11 +23,6 @@ U_RECTL ToInclusiveRectl(const Rect& area)
     return U_RECTL{area.left, area.top, area.right - 1, area.bottom - 1};
 }
 
-std::vector<uint16_t> ToUtf16Units(std::u16string_view text)
-{
-    return std::vector<uint16_t>(text.begin(), text.end());
-}
-
 int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, int viewportOrigin)
 {
     if (windowExtent == 0) // a mapping the device would refuse; bounds stay in logical units
@@ -32,33 +30,37 @@ int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, i
     return static_cast<int>(static_cast<long long>(value - origin) * viewportExtent / windowExtent) + viewportOrigin;
 }
 
-} // namespace
-
-// The object numbers in use, as libUEMF hands them out.
-struct EmfSurface::HandleTable {
-    HandleTable()
-    {
-        if (emf_htable_create(16, 16, &table) != 0)
-            table = nullptr;
-    }
-    ~HandleTable()
-    {
-        if (table)
-            emf_htable_free(&table);
-    }
-    EMFHANDLES* table = nullptr;
+// The font record holds the plain logical font, without the optional parts that follow it.
+struct FontRecord {
+    U_EMR emr;
+    uint32_t ihFont;
+    U_LOGFONT font;
 };
 
-EmfSurface::EmfSurface(ReferenceDevice device)
-    : device_(device)
-    , handleTable_(std::make_unique<HandleTable>())
-    , failed_(!handleTable_->table)
-    , font_(U_SYSTEM_FONT)
+// The text record up to its string: the clipping rectangle and the offset of the advances
+// follow the fixed part, as they do whenever the text is clipped.
+struct TextRecord {
+    U_EMREXTTEXTOUTW text;
+    U_RECTL clip;
+    U_OFFDX offDx;
+};
+
+constexpr uint32_t Padded(uint32_t size)
 {
-    records_.reserve(4096);
+    return (size + 3) / 4 * 4;
 }
 
-EmfSurface::~EmfSurface() = default;
+} // namespace
+
+EmfSurface::EmfSurface(std::string buffer, ReferenceDevice device)
+    : device_(device)
+    , file_(std::move(buffer))
+    , font_(U_SYSTEM_FONT)
+{
+    // Room for a picture of the library's own; the header goes first and is filled in last.
+    file_.resize(std::max<size_t>(file_.capacity(), 4096));
+    size_ = sizeof(U_EMRHEADER);
+}
 
 int EmfSurface::CharacterAdvance(int cellHeight)
 {
@@ -66,20 +68,63 @@ int EmfSurface::CharacterAdvance(int cellHeight)
     return static_cast<int>(std::lround(cellHeight * 1139.0 / 2288.0));
 }
 
-void EmfSurface::Append(char* record)
+void EmfSurface::Grow(size_t size)
 {
-    if (!record) {
-        failed_ = true;
-        return;
-    }
-    const auto* header = reinterpret_cast<const U_EMR*>(record);
-    records_.append(record, header->nSize);
+    file_.resize(2 * (size_ + size));
+}
+
+char* EmfSurface::Extend(size_t size)
+{
+    if (file_.size() - size_ < size)
+        Grow(size);
+    char* end = file_.data() + size_;
+    size_ += size;
+    return end;
+}
+
+void EmfSurface::AppendBytes(const void* bytes, size_t size)
+{
+    std::memcpy(Extend(size), bytes, size);
+}
+
+// The record's own fields are set by the caller; its type and size are set here.
+template <typename Record>
+void EmfSurface::Append(Record record, uint32_t type)
+{
+    record.emr = U_EMR{type, sizeof record};
+    std::memcpy(Extend(sizeof record), &record, sizeof record);
     ++recordCount_;
-    std::free(record);
+}
+
+// Objects take the lowest number free, as a player's object table hands them out.
+uint32_t EmfSurface::CreateObject(int fontHeight)
+{
+    auto handle = static_cast<uint32_t>(std::countr_one(objects_));
+    if (handle > MaxObjects) {
+        failed_ = true;
+        return 0;
+    }
+    objects_ |= uint64_t{1} << handle;
+    peakObject_ = std::max(peakObject_, handle);
+    fontHeights_[handle] = fontHeight;
+    return handle;
+}
+
+void EmfSurface::SelectObject(uint32_t handle)
+{
+    Append(U_EMRSELECTOBJECT{{}, handle}, U_EMR_SELECTOBJECT);
+}
+
+void EmfSurface::DeleteObject(uint32_t handle)
+{
+    Append(U_EMRDELETEOBJECT{{}, handle}, U_EMR_DELETEOBJECT);
+    objects_ &= ~(uint64_t{1} << handle);
 }
 
 Rect EmfSurface::ToDevice(const Rect& area) const
 {
+    if (identityMapping_) // the pictures' own mapping, at the cost of a copy
+        return area;
     const Mapping& m = mapping_;
     return {
         ScaleToDevice(area.left, m.windowX, m.windowWidth, m.viewportWidth, m.viewportX),
@@ -107,13 +152,14 @@ void EmfSurface::SelectBrush(Colour colour)
 {
     if (brush_ && brush_->second == colour)
         return;
-    uint32_t handle = 0;
-    U_LOGBRUSH solid = logbrush_set(U_BS_SOLID, colorref3_set(colour.red, colour.green, colour.blue), 0);
-    Append(createbrushindirect_set(&handle, handleTable_->table, solid));
-    Append(U_EMRSELECTOBJECT_set(handle));
+    U_EMRCREATEBRUSHINDIRECT brush{};
+    brush.ihBrush = CreateObject(0);
+    brush.lb = logbrush_set(U_BS_SOLID, colorref3_set(colour.red, colour.green, colour.blue), 0);
+    Append(brush, U_EMR_CREATEBRUSHINDIRECT);
+    SelectObject(brush.ihBrush);
     if (brush_)
-        Append(deleteobject_set(&brush_->first, handleTable_->table));
-    brush_ = std::pair{handle, colour};
+        DeleteObject(brush_->first);
+    brush_ = std::pair{brush.ihBrush, colour};
 }
 
 void EmfSurface::FillRectangle(const Rect& area, Colour colour)
@@ -121,66 +167,66 @@ void EmfSurface::FillRectangle(const Rect& area, Colour colour)
     SelectBrush(colour);
     if (!nullPenSelected_) {
         // A pen of its own rather than the stock null pen, which not every reader knows.
-        uint32_t pen = 0;
-        Append(createpen_set(&pen, handleTable_->table, logpen_set(U_PS_NULL, U_POINT{0, 0}, colorref3_set(0, 0, 0))));
-        Append(U_EMRSELECTOBJECT_set(pen));
+        U_EMRCREATEPEN pen{};
+        pen.ihPen = CreateObject(0);
+        pen.lopn = logpen_set(U_PS_NULL, U_POINT{0, 0}, colorref3_set(0, 0, 0));
+        Append(pen, U_EMR_CREATEPEN);
+        SelectObject(pen.ihPen);
         nullPenSelected_ = true;
     }
-    Append(U_EMRRECTANGLE_set(ToRectl(area)));
+    Append(U_EMRRECTANGLE{{}, ToRectl(area)}, U_EMR_RECTANGLE);
     IncludeInBounds(ToDevice(area));
 }
 
 void EmfSurface::SetMapping(const Mapping& mapping)
 {
-    Append(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
-    Append(U_EMRSETWINDOWEXTEX_set(sizel_set(mapping.windowWidth, mapping.windowHeight)));
-    Append(U_EMRSETWINDOWORGEX_set(point32_set(mapping.windowX, mapping.windowY)));
-    Append(U_EMRSETVIEWPORTEXTEX_set(sizel_set(mapping.viewportWidth, mapping.viewportHeight)));
-    Append(U_EMRSETVIEWPORTORGEX_set(point32_set(mapping.viewportX, mapping.viewportY)));
+    Append(U_EMRSETMAPMODE{{}, U_MM_ANISOTROPIC}, U_EMR_SETMAPMODE);
+    Append(U_EMRSETWINDOWEXTEX{{}, {mapping.windowWidth, mapping.windowHeight}}, U_EMR_SETWINDOWEXTEX);
+    Append(U_EMRSETWINDOWORGEX{{}, {mapping.windowX, mapping.windowY}}, U_EMR_SETWINDOWORGEX);
+    Append(U_EMRSETVIEWPORTEXTEX{{}, {mapping.viewportWidth, mapping.viewportHeight}}, U_EMR_SETVIEWPORTEXTEX);
+    Append(U_EMRSETVIEWPORTORGEX{{}, {mapping.viewportX, mapping.viewportY}}, U_EMR_SETVIEWPORTORGEX);
     mapping_ = mapping;
+    identityMapping_ = mapping.windowWidth == mapping.viewportWidth && mapping.windowHeight == mapping.viewportHeight
+        && mapping.windowX == mapping.viewportX && mapping.windowY == mapping.viewportY;
 }
 
 FontHandle EmfSurface::CreateAndSelectFont(const FontDescription& font)
 {
-    std::vector<uint16_t> face = ToUtf16Units(font.face);
-    face.resize(std::min<size_t>(face.size(), U_LF_FACESIZE - 1));
-    face.push_back(0);
-    U_LOGFONT logFont = logfont_set(font.height, font.width, font.escapement, font.orientation, font.weight,
-        font.italic, font.underline, font.strikeOut, font.charSet, font.outputPrecision, font.clipPrecision,
-        font.quality, font.pitchAndFamily, face.data());
-
-    uint32_t handle = 0;
-    Append(extcreatefontindirectw_set(&handle, handleTable_->table, reinterpret_cast<const char*>(&logFont), nullptr));
-    fontHeights_.emplace_back(handle, font.height);
+    uint16_t face[U_LF_FACESIZE] = {};
+    std::copy_n(font.face.begin(), std::min<size_t>(font.face.size(), U_LF_FACESIZE - 1), face);
+    FontRecord record{};
+    record.ihFont = CreateObject(font.height);
+    record.font = logfont_set(font.height, font.width, font.escapement, font.orientation, font.weight, font.italic,
+        font.underline, font.strikeOut, font.charSet, font.outputPrecision, font.clipPrecision, font.quality,
+        font.pitchAndFamily, face);
+    Append(record, U_EMR_EXTCREATEFONTINDIRECTW);
     FontHandle previous = font_;
-    SelectFont(handle);
+    SelectFont(record.ihFont);
     return previous;
 }
 
 void EmfSurface::SelectFont(FontHandle font)
 {
-    Append(U_EMRSELECTOBJECT_set(font));
+    SelectObject(font);
     font_ = font;
 }
 
 int EmfSurface::SelectedFontHeight() const
 {
-    for (const auto& [handle, height] : fontHeights_) {
-        if (handle == font_)
-            return height;
-    }
+    if (font_ <= MaxObjects && fontHeights_[font_] != 0)
+        return fontHeights_[font_];
     return 16; // the system font's cell on a screen of 96 dots per inch
 }
 
 BackgroundMode EmfSurface::SetBackgroundMode(BackgroundMode mode)
 {
-    Append(U_EMRSETBKMODE_set(static_cast<uint32_t>(mode)));
+    Append(U_EMRSETBKMODE{{}, static_cast<uint32_t>(mode)}, U_EMR_SETBKMODE);
     return std::exchange(backgroundMode_, mode);
 }
 
 void EmfSurface::DrawCentredText(std::u16string_view text, const Rect& box)
 {
-    // Nothing is drawn, and libUEMF builds no text record of no characters.
+    // Nothing is drawn, and a text record of no characters is not one every reader takes.
     if (text.empty())
         return;
     const int height = SelectedFontHeight();
@@ -192,53 +238,61 @@ void EmfSurface::DrawCentredText(std::u16string_view text, const Rect& box)
         std::min(line.bottom, box.bottom)};
     const Rect deviceDrawn = ToDevice(drawn);
 
-    std::vector<uint16_t> units = ToUtf16Units(text);
-    std::vector<uint32_t> advances(units.size(), static_cast<uint32_t>(advance));
-    char* emrText = emrtext_set(point32_set(line.left, line.top), static_cast<U_NUM_STR>(units.size()), 2,
-        units.data(), U_ETO_CLIPPED, ToRectl(box), advances.data());
-    if (!emrText) {
-        failed_ = true;
-        return;
-    }
-    const U_FLOAT hundredthsOfMillimetrePerPixel = 100.0f * device_.widthMillimetres / device_.widthPixels;
-    Append(U_EMREXTTEXTOUTW_set(ToInclusiveRectl(deviceDrawn), U_GM_COMPATIBLE, hundredthsOfMillimetrePerPixel,
-        hundredthsOfMillimetrePerPixel, reinterpret_cast<PU_EMRTEXT>(emrText)));
-    std::free(emrText);
+    const auto count = static_cast<uint32_t>(text.size());
+    const uint32_t stringBytes = Padded(2 * count);
+    TextRecord record{};
+    record.text.emr = U_EMR{U_EMR_EXTTEXTOUTW, static_cast<uint32_t>(sizeof record) + stringBytes + 4 * count};
+    record.text.rclBounds = ToInclusiveRectl(deviceDrawn);
+    record.text.iGraphicsMode = U_GM_COMPATIBLE;
+    record.text.exScale = record.text.eyScale = 100.0f * device_.widthMillimetres / device_.widthPixels;
+    record.text.emrtext.ptlReference = U_POINTL{line.left, line.top};
+    record.text.emrtext.nChars = count;
+    record.text.emrtext.offString = sizeof record;
+    record.text.emrtext.fOptions = U_ETO_CLIPPED;
+    record.clip = ToRectl(box);
+    record.offDx = sizeof record + stringBytes;
+    AppendBytes(&record, sizeof record);
+    AppendBytes(text.data(), 2 * count);
+    const uint16_t padding = 0;
+    AppendBytes(&padding, stringBytes - 2 * count);
+    const auto each = static_cast<uint32_t>(advance);
+    for (uint32_t i = 0; i < count; ++i)
+        AppendBytes(&each, sizeof each);
+    ++recordCount_;
     IncludeInBounds(deviceDrawn);
 }
 
 std::optional<std::string> EmfSurface::Finish()
 {
-    EMFTRACK track{};
-    Append(U_EMREOF_set(0, nullptr, &track));
+    U_EMREOF end{};
+    const uint32_t endSize = sizeof end + sizeof(uint32_t); // the size again, after no palette
+    end.emr = U_EMR{U_EMR_EOF, endSize};
+    AppendBytes(&end, sizeof end);
+    AppendBytes(&endSize, sizeof endSize);
+    ++recordCount_;
+    if (failed_)
+        return std::nullopt;
 
     Rect bounds = bounds_.value_or(Rect{0, 0, 0, 0});
     auto toFrame = [](int pixels, int millimetres, int devicePixels) {
         return static_cast<int32_t>(std::lround(pixels * 100.0 * millimetres / devicePixels));
     };
-    U_RECTL frame{toFrame(bounds.left, device_.widthMillimetres, device_.widthPixels),
+    U_EMRHEADER header{};
+    header.emr = U_EMR{U_EMR_HEADER, sizeof header};
+    header.rclBounds = ToInclusiveRectl(bounds);
+    header.rclFrame = U_RECTL{toFrame(bounds.left, device_.widthMillimetres, device_.widthPixels),
         toFrame(bounds.top, device_.heightMillimetres, device_.heightPixels),
         toFrame(bounds.right, device_.widthMillimetres, device_.widthPixels),
         toFrame(bounds.bottom, device_.heightMillimetres, device_.heightPixels)};
-    char* headerRecord = U_EMRHEADER_set(ToInclusiveRectl(bounds), frame, nullptr, 0, nullptr,
-        sizel_set(device_.widthPixels, device_.heightPixels),
-        sizel_set(device_.widthMillimetres, device_.heightMillimetres), 0);
-    if (failed_ || !headerRecord) {
-        std::free(headerRecord);
-        return std::nullopt;
-    }
-
-    U_EMRHEADER header;
-    std::memcpy(&header, headerRecord, sizeof header);
-    std::string file(headerRecord, header.emr.nSize);
-    std::free(headerRecord);
-    file += records_;
-
-    header.rclBounds = ToInclusiveRectl(bounds);
-    header.rclFrame = frame;
-    header.nBytes = static_cast<uint32_t>(file.size());
+    header.dSignature = U_ENHMETA_SIGNATURE;
+    header.nVersion = U_ENHMETA_VERSION;
+    header.nBytes = static_cast<uint32_t>(size_);
     header.nRecords = recordCount_ + 1;
-    header.nHandles = static_cast<uint16_t>(handleTable_->table->peak + 1);
-    std::memcpy(file.data(), &header, sizeof header);
-    return file;
+    header.nHandles = static_cast<uint16_t>(peakObject_ + 1);
+    header.szlDevice = U_SIZEL{device_.widthPixels, device_.heightPixels};
+    header.szlMillimeters = U_SIZEL{device_.widthMillimetres, device_.heightMillimetres};
+    header.szlMicrometers = U_SIZEL{1000 * device_.widthMillimetres, 1000 * device_.heightMillimetres};
+    std::memcpy(file_.data(), &header, sizeof header);
+    file_.resize(size_);
+    return std::move(file_);
 }

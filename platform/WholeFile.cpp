@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -22,6 +27,58 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+bool WriteAndClose(int fd, std::string_view bytes)
+{
+    bool written = WriteAll(fd, bytes);
+    return close(fd) == 0 && written;
+}
+
+void AppendNumber(std::string& text, unsigned long long value)
+{
+    char digits[20];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// A name beside the file that no other call, in this process or another, uses at the same
+// time. The thread's buffer holds it, so that a replacement allocates nothing.
+int CreateTemporaryBeside(const char* file, mode_t mode, std::string& temporary)
+{
+    static const unsigned long long processPart = std::random_device{}() * 0x100000000ull + std::random_device{}();
+    static std::atomic<unsigned long long> counter{0};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary.assign(file);
+        temporary += '.';
+        AppendNumber(temporary, processPart);
+        temporary += '-';
+        AppendNumber(temporary, counter++);
+        temporary += ".tmp";
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The file was created with the mode, less what the umask takes off; only then is it changed.
+bool HasMode(int fd, mode_t mode)
+{
+    struct stat created {};
+    return fstat(fd, &created) == 0 && ((created.st_mode & 07777) == mode || fchmod(fd, mode) == 0);
+}
+
+bool ReplaceUnflushed(const char* file, std::string_view bytes, std::optional<mode_t> kept)
+{
+    thread_local std::string temporary;
+    int fd = CreateTemporaryBeside(file, kept.value_or(0666), temporary);
+    if (fd < 0)
+        return false;
+    bool permitted = !kept || HasMode(fd, *kept);
+    if (WriteAndClose(fd, bytes) && permitted && rename(temporary.c_str(), file) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -70,4 +127,20 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     }
     unlink(pattern.c_str());
     return false;
+}
+
+bool WriteFileUnflushed(const char* name, std::string_view bytes)
+{
+    size_t length = std::strlen(name);
+    if (length == 0 || name[length - 1] == '/')
+        return false;
+    struct stat old {};
+    if (stat(name, &old) == 0)
+        return ReplaceUnflushed(name, bytes, S_ISREG(old.st_mode) ? std::optional(old.st_mode & 07777) : std::nullopt);
+    // No reader holds an old file of a name not in use: the new one is written in place.
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        return WriteAndClose(fd, bytes) || (unlink(name), false);
+    // Made meanwhile by another writer, or a link to nothing: replaced like any other.
+    return errno == EEXIST && ReplaceUnflushed(name, bytes, std::nullopt);
 }

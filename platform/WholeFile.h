@@ -14,3 +14,13 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // so a crash leaves either the old file or the new one, never half of one. An existing
 // target keeps its permission bits. False when the file could not be written.
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// For files made to be used at once and made again when lost, at little more than the
+// kernel's own cost of the file: nothing is flushed to the disk. A name not in use gets a
+// new file written in place. An existing file is replaced through a temporary file beside
+// it, under a name of its own, renamed over it: a reader of the old file keeps reading it
+// whole, no writer of the same name meets half of another's, and the new file has the old
+// one's permission bits before it takes its place. The name is used as it stands (bytes,
+// NUL-terminated). Safe to call from several threads at once. False, with nothing left
+// behind, when the file cannot be written.
+bool WriteFileUnflushed(const char* name, std::string_view bytes);
