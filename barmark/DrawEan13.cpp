@@ -6,6 +6,7 @@
 #include "platform/DesktopMessage.h"
 #include "platform/WholeFile.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,14 +15,21 @@ namespace {
 
 constexpr size_t KeptCharacters = 12;
 
-// One byte is one character in the code page, so a long code is never read past what is kept.
-std::u16string KeptCode(const char* code)
-{
+// The first characters of the code. One byte is one character in the code page, so a long
+// code is never read past what is kept.
+struct KeptCode {
+    explicit KeptCode(const char* code)
+    {
+        while (code && length < KeptCharacters && code[length] != '\0') {
+            characters[length] = AnsiToUtf16(code[length]);
+            ++length;
+        }
+    }
+    std::u16string_view Text() const { return {characters.data(), length}; }
+
+    std::array<char16_t, KeptCharacters> characters{};
     size_t length = 0;
-    while (code && length < KeptCharacters && code[length] != '\0')
-        ++length;
-    return AnsiToUtf16(std::string_view(code ? code : "", length));
-}
+};
 
 // Each thread draws its pictures in one buffer of its own, kept from call to call.
 thread_local std::string pictureBuffer;
@@ -47,13 +55,13 @@ bool WritePicture(std::u16string_view code, const char* fileName)
 
 int Draw(const char* code, const char* fileName)
 {
-    std::u16string kept = KeptCode(code);
-    if (kept.size() != 12 && kept.size() != 8) {
+    const KeptCode kept(code);
+    if (kept.length != 12 && kept.length != 8) {
         ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "Invalid code format.");
         return 0;
     }
     // File names are bytes on this system: the caller's name is used as it stands.
-    if (!fileName || !WritePicture(kept, fileName)) {
+    if (!fileName || !WritePicture(kept.Text(), fileName)) {
         std::fprintf(stderr, "Barmark: the picture could not be written to \"%s\".\n", fileName ? fileName : "");
         return 0;
     }

@@ -38,7 +38,9 @@ int Ean13CheckDigit(std::u16string_view text)
 EncodedSymbol Ean13Encode(std::u16string_view text)
 {
     EncodedSymbol symbol;
-    symbol.text = std::u16string(text) + static_cast<char16_t>(u'0' + Ean13CheckDigit(text));
+    symbol.text.reserve(text.size() + 1);
+    symbol.text = text;
+    symbol.text += static_cast<char16_t>(u'0' + Ean13CheckDigit(text));
     std::u16string_view full = symbol.text;
     std::u16string_view left = full.substr(1, 6);
     std::u16string_view right = full.substr(std::min<size_t>(7, full.size()));

@@ -6,11 +6,17 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // Records are laid out as the host holds them, and the format is little-endian.
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
+
+U_COLORREF ToColorref(Colour colour)
+{
+    return U_COLORREF{colour.red, colour.green, colour.blue, 0};
+}
 
 U_RECTL ToRectl(const Rect& area)
 {
@@ -23,6 +29,17 @@ U_RECTL ToInclusiveRectl(const Rect& area)
     return U_RECTL{area.left, area.top, area.right - 1, area.bottom - 1};
 }
 
+// Grows the bounds to cover an area; an empty area covers nothing.
+void IncludeInBounds(Rect& bounds, const Rect& deviceArea)
+{
+    if (deviceArea.left >= deviceArea.right || deviceArea.top >= deviceArea.bottom)
+        return;
+    bounds.left = std::min(bounds.left, deviceArea.left);
+    bounds.top = std::min(bounds.top, deviceArea.top);
+    bounds.right = std::max(bounds.right, deviceArea.right);
+    bounds.bottom = std::max(bounds.bottom, deviceArea.bottom);
+}
+
 int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, int viewportOrigin)
 {
     if (windowExtent == 0) // a mapping the device would refuse; bounds stay in logical units
@@ -30,11 +47,12 @@ int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, i
     return static_cast<int>(static_cast<long long>(value - origin) * viewportExtent / windowExtent) + viewportOrigin;
 }
 
-// The font record holds the plain logical font, without the optional parts that follow it.
-struct FontRecord {
-    U_EMR emr;
-    uint32_t ihFont;
-    U_LOGFONT font;
+// What follows the type and size in the records that create an object. A font is the plain
+// logical font, without the optional parts that may follow it.
+template <typename Object>
+struct Created {
+    uint32_t handle;
+    Object object;
 };
 
 // The text record up to its string: the clipping rectangle and the offset of the advances
@@ -43,6 +61,13 @@ struct TextRecord {
     U_EMREXTTEXTOUTW text;
     U_RECTL clip;
     U_OFFDX offDx;
+};
+
+// The end record with no palette: its size comes again last.
+struct End {
+    U_CBPLENTRIES cbPalEntries;
+    U_OFFPLENTRIES offPalEntries;
+    uint32_t nSizeLast;
 };
 
 constexpr uint32_t Padded(uint32_t size)
@@ -73,7 +98,7 @@ void EmfSurface::Grow(size_t size)
     file_.resize(2 * (size_ + size));
 }
 
-char* EmfSurface::Extend(size_t size)
+inline char* EmfSurface::Extend(size_t size)
 {
     if (file_.size() - size_ < size)
         Grow(size);
@@ -82,17 +107,13 @@ char* EmfSurface::Extend(size_t size)
     return end;
 }
 
-void EmfSurface::AppendBytes(const void* bytes, size_t size)
+template <typename Fields>
+void EmfSurface::Append(uint32_t type, const Fields& fields)
 {
-    std::memcpy(Extend(size), bytes, size);
-}
-
-// The record's own fields are set by the caller; its type and size are set here.
-template <typename Record>
-void EmfSurface::Append(Record record, uint32_t type)
-{
-    record.emr = U_EMR{type, sizeof record};
-    std::memcpy(Extend(sizeof record), &record, sizeof record);
+    const U_EMR emr{type, sizeof emr + sizeof fields};
+    char* record = Extend(emr.nSize);
+    std::memcpy(record, &emr, sizeof emr);
+    std::memcpy(record + sizeof emr, &fields, sizeof fields);
     ++recordCount_;
 }
 
@@ -112,16 +133,16 @@ uint32_t EmfSurface::CreateObject(int fontHeight)
 
 void EmfSurface::SelectObject(uint32_t handle)
 {
-    Append(U_EMRSELECTOBJECT{{}, handle}, U_EMR_SELECTOBJECT);
+    Append(U_EMR_SELECTOBJECT, handle);
 }
 
 void EmfSurface::DeleteObject(uint32_t handle)
 {
-    Append(U_EMRDELETEOBJECT{{}, handle}, U_EMR_DELETEOBJECT);
+    Append(U_EMR_DELETEOBJECT, handle);
     objects_ &= ~(uint64_t{1} << handle);
 }
 
-Rect EmfSurface::ToDevice(const Rect& area) const
+inline Rect EmfSurface::ToDevice(const Rect& area) const
 {
     if (identityMapping_) // the pictures' own mapping, at the cost of a copy
         return area;
@@ -134,57 +155,61 @@ Rect EmfSurface::ToDevice(const Rect& area) const
     };
 }
 
-void EmfSurface::IncludeInBounds(const Rect& deviceArea)
-{
-    if (deviceArea.left >= deviceArea.right || deviceArea.top >= deviceArea.bottom)
-        return;
-    if (!bounds_) {
-        bounds_ = deviceArea;
-        return;
-    }
-    bounds_->left = std::min(bounds_->left, deviceArea.left);
-    bounds_->top = std::min(bounds_->top, deviceArea.top);
-    bounds_->right = std::max(bounds_->right, deviceArea.right);
-    bounds_->bottom = std::max(bounds_->bottom, deviceArea.bottom);
-}
-
 void EmfSurface::SelectBrush(Colour colour)
 {
-    if (brush_ && brush_->second == colour)
-        return;
-    U_EMRCREATEBRUSHINDIRECT brush{};
-    brush.ihBrush = CreateObject(0);
-    brush.lb = logbrush_set(U_BS_SOLID, colorref3_set(colour.red, colour.green, colour.blue), 0);
-    Append(brush, U_EMR_CREATEBRUSHINDIRECT);
-    SelectObject(brush.ihBrush);
-    if (brush_)
-        DeleteObject(brush_->first);
-    brush_ = std::pair{brush.ihBrush, colour};
+    const uint32_t handle = CreateObject(0);
+    Append(U_EMR_CREATEBRUSHINDIRECT, Created<U_LOGBRUSH>{handle, {U_BS_SOLID, ToColorref(colour), 0}});
+    SelectObject(handle);
+    if (brush_ != 0)
+        DeleteObject(brush_);
+    brush_ = handle;
+    brushColour_ = colour;
+}
+
+// A pen of its own rather than the stock null pen, which not every reader knows.
+void EmfSurface::SelectNullPen()
+{
+    const uint32_t pen = CreateObject(0);
+    Append(U_EMR_CREATEPEN, Created<U_LOGPEN>{pen, {U_PS_NULL, {0, 0}, ToColorref(Black)}});
+    SelectObject(pen);
+    nullPenSelected_ = true;
 }
 
 void EmfSurface::FillRectangle(const Rect& area, Colour colour)
 {
-    SelectBrush(colour);
-    if (!nullPenSelected_) {
-        // A pen of its own rather than the stock null pen, which not every reader knows.
-        U_EMRCREATEPEN pen{};
-        pen.ihPen = CreateObject(0);
-        pen.lopn = logpen_set(U_PS_NULL, U_POINT{0, 0}, colorref3_set(0, 0, 0));
-        Append(pen, U_EMR_CREATEPEN);
-        SelectObject(pen.ihPen);
-        nullPenSelected_ = true;
+    FillRectangles(std::span(&area, 1), colour);
+}
+
+void EmfSurface::FillRectangles(std::span<const Rect> areas, Colour colour)
+{
+    if (areas.empty())
+        return;
+    if (brush_ == 0 || !(brushColour_ == colour))
+        SelectBrush(colour);
+    if (!nullPenSelected_)
+        SelectNullPen();
+    // Written through locals: a store into the file could be a store into any member.
+    constexpr U_EMR header{U_EMR_RECTANGLE, sizeof(U_EMR) + sizeof(U_RECTL)};
+    char* record = Extend(header.nSize * areas.size());
+    Rect bounds = bounds_;
+    for (const Rect& area : areas) {
+        const U_RECTL box = ToRectl(area);
+        std::memcpy(record, &header, sizeof header);
+        std::memcpy(record + sizeof header, &box, sizeof box);
+        record += header.nSize;
+        IncludeInBounds(bounds, ToDevice(area));
     }
-    Append(U_EMRRECTANGLE{{}, ToRectl(area)}, U_EMR_RECTANGLE);
-    IncludeInBounds(ToDevice(area));
+    bounds_ = bounds;
+    recordCount_ += static_cast<uint32_t>(areas.size());
 }
 
 void EmfSurface::SetMapping(const Mapping& mapping)
 {
-    Append(U_EMRSETMAPMODE{{}, U_MM_ANISOTROPIC}, U_EMR_SETMAPMODE);
-    Append(U_EMRSETWINDOWEXTEX{{}, {mapping.windowWidth, mapping.windowHeight}}, U_EMR_SETWINDOWEXTEX);
-    Append(U_EMRSETWINDOWORGEX{{}, {mapping.windowX, mapping.windowY}}, U_EMR_SETWINDOWORGEX);
-    Append(U_EMRSETVIEWPORTEXTEX{{}, {mapping.viewportWidth, mapping.viewportHeight}}, U_EMR_SETVIEWPORTEXTEX);
-    Append(U_EMRSETVIEWPORTORGEX{{}, {mapping.viewportX, mapping.viewportY}}, U_EMR_SETVIEWPORTORGEX);
+    Append(U_EMR_SETMAPMODE, uint32_t{U_MM_ANISOTROPIC});
+    Append(U_EMR_SETWINDOWEXTEX, U_SIZEL{mapping.windowWidth, mapping.windowHeight});
+    Append(U_EMR_SETWINDOWORGEX, U_POINTL{mapping.windowX, mapping.windowY});
+    Append(U_EMR_SETVIEWPORTEXTEX, U_SIZEL{mapping.viewportWidth, mapping.viewportHeight});
+    Append(U_EMR_SETVIEWPORTORGEX, U_POINTL{mapping.viewportX, mapping.viewportY});
     mapping_ = mapping;
     identityMapping_ = mapping.windowWidth == mapping.viewportWidth && mapping.windowHeight == mapping.viewportHeight
         && mapping.windowX == mapping.viewportX && mapping.windowY == mapping.viewportY;
@@ -192,16 +217,14 @@ void EmfSurface::SetMapping(const Mapping& mapping)
 
 FontHandle EmfSurface::CreateAndSelectFont(const FontDescription& font)
 {
-    uint16_t face[U_LF_FACESIZE] = {};
-    std::copy_n(font.face.begin(), std::min<size_t>(font.face.size(), U_LF_FACESIZE - 1), face);
-    FontRecord record{};
-    record.ihFont = CreateObject(font.height);
-    record.font = logfont_set(font.height, font.width, font.escapement, font.orientation, font.weight, font.italic,
-        font.underline, font.strikeOut, font.charSet, font.outputPrecision, font.clipPrecision, font.quality,
-        font.pitchAndFamily, face);
-    Append(record, U_EMR_EXTCREATEFONTINDIRECTW);
+    Created<U_LOGFONT> created{CreateObject(font.height),
+        {font.height, font.width, font.escapement, font.orientation, font.weight, font.italic, font.underline,
+            font.strikeOut, font.charSet, font.outputPrecision, font.clipPrecision, font.quality, font.pitchAndFamily,
+            {}}};
+    std::copy_n(font.face.begin(), std::min<size_t>(font.face.size(), U_LF_FACESIZE - 1), created.object.lfFaceName);
+    Append(U_EMR_EXTCREATEFONTINDIRECTW, created);
     FontHandle previous = font_;
-    SelectFont(record.ihFont);
+    SelectFont(created.handle);
     return previous;
 }
 
@@ -220,7 +243,7 @@ int EmfSurface::SelectedFontHeight() const
 
 BackgroundMode EmfSurface::SetBackgroundMode(BackgroundMode mode)
 {
-    Append(U_EMRSETBKMODE{{}, static_cast<uint32_t>(mode)}, U_EMR_SETBKMODE);
+    Append(U_EMR_SETBKMODE, static_cast<uint32_t>(mode));
     return std::exchange(backgroundMode_, mode);
 }
 
@@ -251,29 +274,24 @@ void EmfSurface::DrawCentredText(std::u16string_view text, const Rect& box)
     record.text.emrtext.fOptions = U_ETO_CLIPPED;
     record.clip = ToRectl(box);
     record.offDx = sizeof record + stringBytes;
-    AppendBytes(&record, sizeof record);
-    AppendBytes(text.data(), 2 * count);
-    const uint16_t padding = 0;
-    AppendBytes(&padding, stringBytes - 2 * count);
+    char* at = Extend(record.text.emr.nSize);
+    std::memcpy(at, &record, sizeof record);
+    std::memcpy(at + sizeof record, text.data(), 2 * count);
+    std::memset(at + sizeof record + 2 * count, 0, stringBytes - 2 * count);
     const auto each = static_cast<uint32_t>(advance);
     for (uint32_t i = 0; i < count; ++i)
-        AppendBytes(&each, sizeof each);
+        std::memcpy(at + record.offDx + 4 * i, &each, sizeof each);
     ++recordCount_;
-    IncludeInBounds(deviceDrawn);
+    IncludeInBounds(bounds_, deviceDrawn);
 }
 
 std::optional<std::string> EmfSurface::Finish()
 {
-    U_EMREOF end{};
-    const uint32_t endSize = sizeof end + sizeof(uint32_t); // the size again, after no palette
-    end.emr = U_EMR{U_EMR_EOF, endSize};
-    AppendBytes(&end, sizeof end);
-    AppendBytes(&endSize, sizeof endSize);
-    ++recordCount_;
+    Append(U_EMR_EOF, End{0, 0, sizeof(U_EMR) + sizeof(End)});
     if (failed_)
         return std::nullopt;
 
-    Rect bounds = bounds_.value_or(Rect{0, 0, 0, 0});
+    const Rect bounds = bounds_.left < bounds_.right ? bounds_ : Rect{0, 0, 0, 0};
     auto toFrame = [](int pixels, int millimetres, int devicePixels) {
         return static_cast<int32_t>(std::lround(pixels * 100.0 * millimetres / devicePixels));
     };

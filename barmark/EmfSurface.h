@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
-#include <utility>
 
 // The device the picture's units are measured against: a screen of 96 dots per inch.
 struct ReferenceDevice {
@@ -30,6 +30,7 @@ public:
     EmfSurface& operator=(const EmfSurface&) = delete;
 
     void FillRectangle(const Rect& area, Colour colour) override;
+    void FillRectangles(std::span<const Rect> areas, Colour colour) override;
     void SetMapping(const Mapping& mapping) override;
     FontHandle CreateAndSelectFont(const FontDescription& font) override;
     void SelectFont(FontHandle font) override;
@@ -45,23 +46,24 @@ public:
     // in the face the picture names, which all its digits share.
     static int CharacterAdvance(int cellHeight);
 
-    // Objects that can exist at once; the pictures need four.
+    // Objects that can exist at once; the library's pictures need four.
     static constexpr uint32_t MaxObjects = 63;
 
 private:
-    template <typename Record>
-    void Append(Record record, uint32_t type);
+    // A record: its type and size, then the fields.
+    template <typename Fields>
+    void Append(uint32_t type, const Fields& fields);
     // The next size bytes of the file, to be written.
     char* Extend(size_t size);
     void Grow(size_t size);
-    void AppendBytes(const void* bytes, size_t size);
     // Takes the lowest object number free; fonts keep their height with it.
     uint32_t CreateObject(int fontHeight);
     void SelectObject(uint32_t handle);
     void DeleteObject(uint32_t handle);
+    // Creates and selects a brush of that colour in place of the one selected.
     void SelectBrush(Colour colour);
+    void SelectNullPen();
     Rect ToDevice(const Rect& area) const;
-    void IncludeInBounds(const Rect& deviceArea);
     int SelectedFontHeight() const;
 
     ReferenceDevice device_;
@@ -75,8 +77,11 @@ private:
     std::array<int, MaxObjects + 1> fontHeights_{}; // 0: not a font
     Mapping mapping_;
     bool identityMapping_ = true;
-    std::optional<Rect> bounds_;
-    std::optional<std::pair<uint32_t, Colour>> brush_;
+    // Empty until something is drawn.
+    Rect bounds_{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+        std::numeric_limits<int>::min()};
+    uint32_t brush_ = 0; // none yet
+    Colour brushColour_;
     bool nullPenSelected_ = false;
     FontHandle font_;
     BackgroundMode backgroundMode_ = BackgroundMode::Opaque;

@@ -61,8 +61,9 @@ int CreateTemporaryBeside(const char* file, mode_t mode, std::string& temporary)
     return -1;
 }
 
-// The file was created with the mode, less what the umask takes off; only then is it changed.
-bool HasMode(int fd, mode_t mode)
+// Gives the file the mode. It was created with it, less what the umask took off, and is
+// changed only then.
+bool GiveMode(int fd, mode_t mode)
 {
     struct stat created {};
     return fstat(fd, &created) == 0 && ((created.st_mode & 07777) == mode || fchmod(fd, mode) == 0);
@@ -74,7 +75,7 @@ bool ReplaceUnflushed(const char* file, std::string_view bytes, std::optional<mo
     int fd = CreateTemporaryBeside(file, kept.value_or(0666), temporary);
     if (fd < 0)
         return false;
-    bool permitted = !kept || HasMode(fd, *kept);
+    bool permitted = !kept || GiveMode(fd, *kept);
     if (WriteAndClose(fd, bytes) && permitted && rename(temporary.c_str(), file) == 0)
         return true;
     unlink(temporary.c_str());
@@ -139,8 +140,12 @@ bool WriteFileUnflushed(const char* name, std::string_view bytes)
         return ReplaceUnflushed(name, bytes, S_ISREG(old.st_mode) ? std::optional(old.st_mode & 07777) : std::nullopt);
     // No reader holds an old file of a name not in use: the new one is written in place.
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        return WriteAndClose(fd, bytes) || (unlink(name), false);
+    if (fd >= 0) {
+        if (WriteAndClose(fd, bytes))
+            return true;
+        unlink(name);
+        return false;
+    }
     // Made meanwhile by another writer, or a link to nothing: replaced like any other.
     return errno == EEXIST && ReplaceUnflushed(name, bytes, std::nullopt);
 }

@@ -205,6 +205,23 @@ TEST(EmfSurface, ABufferOfAnEarlierPictureMakesTheSameFile)
     EXPECT_EQ(reused.Finish().value(), fresh);
 }
 
+TEST(EmfSurface, FillingAreasTogetherWritesWhatFillingThemOneByOneWrites)
+{
+    const Rect areas[] = {{0, 0, 10, 10}, {20, 5, 22, 80}, {5, 5, 5, 9}, {-3, 2, 40, 120}};
+    EmfSurface together;
+    together.FillRectangles(areas, Black);
+    EmfSurface oneByOne;
+    for (const Rect& area : areas)
+        oneByOne.FillRectangle(area, Black);
+
+    std::string file = together.Finish().value();
+    EXPECT_EQ(file, oneByOne.Finish().value());
+    auto records = ReadEmfRecords(file);
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(RecordsOfType(*records, U_EMR_RECTANGLE).size(), 4u);
+    EXPECT_EQ(records->front().As<U_EMRHEADER>().rclBounds, (U_RECTL{-3, 0, 39, 119}));
+}
+
 TEST(EmfSurface, MoreObjectsAtOnceThanItCanNameGiveNoFile)
 {
     auto withFonts = [](uint32_t count) {
