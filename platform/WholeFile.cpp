@@ -41,18 +41,24 @@ void AppendNumber(std::string& text, unsigned long long value)
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// A name beside the file that no other call, in this process or another, uses at the same
-// time. The thread's buffer holds it, so that a replacement allocates nothing.
+// A name beside the file that no other writer, in this process or another, uses at the same
+// time: a random part of the process's own and a number of the thread's own. A thread uses
+// the same name for every replacement of the file, so that the kernel's cache of names does
+// not grow by one with every call. The thread's buffer holds it: nothing is allocated.
 int CreateTemporaryBeside(const char* file, mode_t mode, std::string& temporary)
 {
     static const unsigned long long processPart = std::random_device{}() * 0x100000000ull + std::random_device{}();
-    static std::atomic<unsigned long long> counter{0};
+    static std::atomic<unsigned long long> threads{0};
+    thread_local const unsigned long long threadPart = threads++;
+    // Another attempt gets past a temporary file left by a writer that died.
     for (int attempt = 0; attempt < 8; ++attempt) {
         temporary.assign(file);
         temporary += '.';
         AppendNumber(temporary, processPart);
         temporary += '-';
-        AppendNumber(temporary, counter++);
+        AppendNumber(temporary, threadPart);
+        temporary += '-';
+        AppendNumber(temporary, static_cast<unsigned long long>(attempt));
         temporary += ".tmp";
         int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
