@@ -71,6 +71,7 @@ void RenderEan13(DrawingSurface& surface, std::u16string_view code, int width, i
         surface, symbol.modules,
         // The first four filler modules share x = 0, so the bars sit 8 units left of the text grid.
         [](int i) { return ModuleWidth * std::max(i - 4, 0); },
+        // The bars of the two halves stop at the digits; the guard bars reach the bottom.
         [&](int i) { return (i > 12 && i < 55) || (i > 57 && i < 101) ? textTop : height; });
 
     const int x0 = 0;
