@@ -26,13 +26,8 @@ constexpr std::array<char16_t, 128> UpperHalf = {
 
 } // namespace
 
-std::u16string AnsiToUtf16(std::string_view bytes)
+char16_t AnsiToUtf16(char byte)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) {
-        auto value = static_cast<unsigned char>(byte);
-        text += value < 0x80 ? static_cast<char16_t>(value) : UpperHalf[value - 0x80];
-    }
-    return text;
+    auto value = static_cast<unsigned char>(byte);
+    return value < 0x80 ? static_cast<char16_t>(value) : UpperHalf[value - 0x80];
 }

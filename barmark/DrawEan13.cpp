@@ -3,9 +3,10 @@
 #include "barmark/AnsiText.h"
 #include "barmark/EanRenderer.h"
 #include "barmark/EmfSurface.h"
-#include "barmark/PictureFile.h"
 #include "platform/DesktopMessage.h"
+#include "platform/WholeFile.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,38 +15,53 @@ namespace {
 
 constexpr size_t KeptCharacters = 12;
 
-// One byte is one character in the code page, so a long code is never read past what is kept.
-std::u16string KeptCode(const char* code)
-{
-    size_t length = 0;
-    while (code && length < KeptCharacters && code[length] != '\0')
-        ++length;
-    return AnsiToUtf16(std::string_view(code ? code : "", length));
-}
+// The first characters of the code. One byte is one character in the code page, so a long
+// code is never read past what is kept.
+struct KeptCode {
+    explicit KeptCode(const char* code)
+    {
+        while (code && length < KeptCharacters && code[length] != '\0') {
+            characters[length] = AnsiToUtf16(code[length]);
+            ++length;
+        }
+    }
+    std::u16string_view Text() const { return {characters.data(), length}; }
 
-std::optional<std::string> Picture(std::u16string_view code)
+    std::array<char16_t, KeptCharacters> characters{};
+    size_t length = 0;
+};
+
+// Each thread draws its pictures in one buffer of its own, kept from call to call.
+thread_local std::string pictureBuffer;
+
+// A picture is made to be printed at once and is drawn again when lost: it is not flushed.
+bool WritePicture(std::u16string_view code, const char* fileName)
 {
     const bool ean13 = code.size() == 12;
     const int width = ean13 ? Ean13Width : Ean8Width;
-    EmfSurface surface;
+    EmfSurface surface(std::move(pictureBuffer));
     surface.FillRectangle({0, 0, width, EanHeight}, White);
     if (ean13)
         RenderEan13(surface, code, width, EanHeight);
     else
         RenderEan8(surface, code, width, EanHeight);
-    return surface.Finish();
+    std::optional<std::string> picture = surface.Finish();
+    if (!picture)
+        return false;
+    bool written = WriteFileUnflushed(fileName, *picture);
+    pictureBuffer = std::move(*picture);
+    return written;
 }
 
 int Draw(const char* code, const char* fileName)
 {
-    std::u16string kept = KeptCode(code);
-    if (kept.size() != 12 && kept.size() != 8) {
+    const KeptCode kept(code);
+    if (kept.length != 12 && kept.length != 8) {
         ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "Invalid code format.");
         return 0;
     }
     // File names are bytes on this system: the caller's name is used as it stands.
-    std::optional<std::string> picture = Picture(kept);
-    if (!fileName || !*fileName || !picture || !WritePictureFile(fileName, *picture)) {
+    if (!fileName || !WritePicture(kept.Text(), fileName)) {
         std::fprintf(stderr, "Barmark: the picture could not be written to \"%s\".\n", fileName ? fileName : "");
         return 0;
     }

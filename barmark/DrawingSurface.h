@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,12 @@ public:
     virtual ~DrawingSurface() = default;
 
     virtual void FillRectangle(const Rect& area, Colour colour) = 0;
+    // The same as filling the areas one by one, in order; a surface may do it faster.
+    virtual void FillRectangles(std::span<const Rect> areas, Colour colour)
+    {
+        for (const Rect& area : areas)
+            FillRectangle(area, colour);
+    }
     virtual void SetMapping(const Mapping& mapping) = 0;
     // Creates the font and selects it; returns the font it replaces.
     virtual FontHandle CreateAndSelectFont(const FontDescription& font) = 0;

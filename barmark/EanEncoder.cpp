@@ -20,11 +20,6 @@ std::u16string_view Trimmed(std::u16string_view text)
 
 } // namespace
 
-int DigitValue(char16_t character)
-{
-    return character >= u'0' && character <= u'9' ? character - u'0' : 0;
-}
-
 int Ean13CheckDigit(std::u16string_view text)
 {
     int sum = 0;
@@ -38,7 +33,9 @@ int Ean13CheckDigit(std::u16string_view text)
 EncodedSymbol Ean13Encode(std::u16string_view text)
 {
     EncodedSymbol symbol;
-    symbol.text = std::u16string(text) + static_cast<char16_t>(u'0' + Ean13CheckDigit(text));
+    symbol.text.reserve(text.size() + 1);
+    symbol.text = text;
+    symbol.text += static_cast<char16_t>(u'0' + Ean13CheckDigit(text));
     std::u16string_view full = symbol.text;
     std::u16string_view left = full.substr(1, 6);
     std::u16string_view right = full.substr(std::min<size_t>(7, full.size()));
@@ -49,9 +46,9 @@ EncodedSymbol Ean13Encode(std::u16string_view text)
     modules += Ean13QuietFiller;
     modules += EdgeGuard;
     for (size_t i = 0; i < left.size(); ++i)
-        modules += PatternsForDigits(left.substr(i, 1), sets[i] == 'A' ? NumberSetA : NumberSetB);
+        AppendPatternsForDigits(modules, left.substr(i, 1), sets[i] == 'A' ? NumberSetA : NumberSetB);
     modules += CentreGuard;
-    modules += PatternsForDigits(right, NumberSetC);
+    AppendPatternsForDigits(modules, right, NumberSetC);
     modules += EdgeGuard;
     modules += Ean13QuietFiller;
     return symbol;
@@ -63,9 +60,13 @@ EncodedSymbol Ean8Encode(std::u16string_view text)
     size_t half = trimmed.size() / 2;
     EncodedSymbol symbol;
     symbol.text = trimmed;
-    symbol.modules = std::string(Ean8StartGuard) + PatternsForDigits(trimmed.substr(0, half), NumberSetA)
-        + std::string(CentreGuard) + PatternsForDigits(trimmed.substr(half), NumberSetC)
-        + std::string(Ean8EndGuard);
+    std::string& modules = symbol.modules;
+    modules.reserve(Ean8StartGuard.size() + 7 * trimmed.size() + CentreGuard.size() + Ean8EndGuard.size());
+    modules += Ean8StartGuard;
+    AppendPatternsForDigits(modules, trimmed.substr(0, half), NumberSetA);
+    modules += CentreGuard;
+    AppendPatternsForDigits(modules, trimmed.substr(half), NumberSetC);
+    modules += Ean8EndGuard;
     return symbol;
 }
 
@@ -73,7 +74,12 @@ std::string PatternsForDigits(std::u16string_view text, const NumberSet& set)
 {
     std::string modules;
     modules.reserve(7 * text.size());
+    AppendPatternsForDigits(modules, text, set);
+    return modules;
+}
+
+void AppendPatternsForDigits(std::string& modules, std::u16string_view text, const NumberSet& set)
+{
     for (char16_t character : text)
         modules += set[DigitValue(character)];
-    return modules;
 }

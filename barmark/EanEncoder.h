@@ -15,7 +15,10 @@ struct EncodedSymbol {
 };
 
 // 0 to 9 for the characters "0" to "9", 0 for any other character.
-int DigitValue(char16_t character);
+inline int DigitValue(char16_t character)
+{
+    return character >= u'0' && character <= u'9' ? character - u'0' : 0;
+}
 
 // The check digit of a 12-character text.
 int Ean13CheckDigit(std::u16string_view text);
@@ -29,3 +32,6 @@ EncodedSymbol Ean8Encode(std::u16string_view text);
 
 // The set's pattern for every character of the text, in order.
 std::string PatternsForDigits(std::u16string_view text, const NumberSet& set);
+
+// The same patterns appended to the modules: the encoders build their symbols with it.
+void AppendPatternsForDigits(std::string& modules, std::u16string_view text, const NumberSet& set);

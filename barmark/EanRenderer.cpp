@@ -2,6 +2,13 @@
 
 #include "barmark/EanEncoder.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
 namespace {
 
 constexpr int ModuleWidth = 2;
@@ -25,9 +32,26 @@ FontDescription DigitFont(int height)
     return font;
 }
 
-void FillBar(DrawingSurface& surface, int x, int height)
+// Fills every bar module black, left to right: module i at x = left(i), from the top down to
+// bottom(i). Which modules are bars is as random as the code, so they are found 64 at a time
+// without a branch per module (a mispredicted branch costs more than a bar) and filled
+// together.
+template <typename Left, typename Bottom>
+void FillBars(DrawingSurface& surface, std::string_view modules, Left left, Bottom bottom)
 {
-    surface.FillRectangle({x, 0, x + ModuleWidth, height}, Black);
+    std::array<Rect, 64> bars;
+    for (size_t first = 0; first < modules.size(); first += bars.size()) {
+        const size_t count = std::min(bars.size(), modules.size() - first);
+        uint64_t isBar = 0;
+        for (size_t k = 0; k < count; ++k)
+            isBar |= uint64_t{modules[first + k] == '1'} << k;
+        size_t filled = 0;
+        for (; isBar != 0; isBar &= isBar - 1) {
+            const int i = static_cast<int>(first) + std::countr_zero(isBar);
+            bars[filled++] = {left(i), 0, left(i) + ModuleWidth, bottom(i)};
+        }
+        surface.FillRectangles(std::span(bars.data(), filled), Black);
+    }
 }
 
 } // namespace
@@ -43,16 +67,12 @@ void RenderEan13(DrawingSurface& surface, std::u16string_view code, int width, i
     BackgroundMode previousMode = surface.SetBackgroundMode(BackgroundMode::Transparent);
 
     EncodedSymbol symbol = Ean13Encode(code);
-    int x = 0;
-    for (int i = 0; i < static_cast<int>(symbol.modules.size()); ++i) {
-        if (symbol.modules[i] == '1') {
-            bool dataBar = (i > 12 && i < 55) || (i > 57 && i < 101);
-            FillBar(surface, x, dataBar ? textTop : height);
-        }
+    FillBars(
+        surface, symbol.modules,
         // The first four filler modules share x = 0, so the bars sit 8 units left of the text grid.
-        if (i > 3)
-            x += ModuleWidth;
-    }
+        [](int i) { return ModuleWidth * std::max(i - 4, 0); },
+        // The bars of the two halves stop at the digits; the guard bars reach the bottom.
+        [&](int i) { return (i > 12 && i < 55) || (i > 57 && i < 101) ? textTop : height; });
 
     const int x0 = 0;
     std::u16string_view text = symbol.text;
@@ -74,12 +94,8 @@ void RenderEan8(DrawingSurface& surface, std::u16string_view code, int width, in
     surface.SetBackgroundMode(BackgroundMode::Transparent);
 
     EncodedSymbol symbol = Ean8Encode(code);
-    int x = 0;
-    for (char module : symbol.modules) {
-        if (module == '1')
-            FillBar(surface, x, barHeight);
-        x += ModuleWidth;
-    }
+    FillBars(
+        surface, symbol.modules, [](int i) { return ModuleWidth * i; }, [&](int) { return barHeight; });
 
     surface.DrawCentredText(symbol.text, {0, barHeight, width, height});
 }

@@ -3,11 +3,20 @@
 #include <uemf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
+
+// Records are laid out as the host holds them, and the format is little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
+
+U_COLORREF ToColorref(Colour colour)
+{
+    return U_COLORREF{colour.red, colour.green, colour.blue, 0};
+}
 
 U_RECTL ToRectl(const Rect& area)
 {
@@ -20,9 +29,15 @@ U_RECTL ToInclusiveRectl(const Rect& area)
     return U_RECTL{area.left, area.top, area.right - 1, area.bottom - 1};
 }
 
-std::vector<uint16_t> ToUtf16Units(std::u16string_view text)
+// Grows the bounds to cover an area; an empty area covers nothing.
+void IncludeInBounds(Rect& bounds, const Rect& deviceArea)
 {
-    return std::vector<uint16_t>(text.begin(), text.end());
+    if (deviceArea.left >= deviceArea.right || deviceArea.top >= deviceArea.bottom)
+        return;
+    bounds.left = std::min(bounds.left, deviceArea.left);
+    bounds.top = std::min(bounds.top, deviceArea.top);
+    bounds.right = std::max(bounds.right, deviceArea.right);
+    bounds.bottom = std::max(bounds.bottom, deviceArea.bottom);
 }
 
 int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, int viewportOrigin)
@@ -32,33 +47,45 @@ int ScaleToDevice(int value, int origin, int windowExtent, int viewportExtent, i
     return static_cast<int>(static_cast<long long>(value - origin) * viewportExtent / windowExtent) + viewportOrigin;
 }
 
-} // namespace
-
-// The object numbers in use, as libUEMF hands them out.
-struct EmfSurface::HandleTable {
-    HandleTable()
-    {
-        if (emf_htable_create(16, 16, &table) != 0)
-            table = nullptr;
-    }
-    ~HandleTable()
-    {
-        if (table)
-            emf_htable_free(&table);
-    }
-    EMFHANDLES* table = nullptr;
+// What follows the type and size in the records that create an object. A font is the plain
+// logical font, without the optional parts that may follow it.
+template <typename Object>
+struct Created {
+    uint32_t handle;
+    Object object;
 };
 
-EmfSurface::EmfSurface(ReferenceDevice device)
-    : device_(device)
-    , handleTable_(std::make_unique<HandleTable>())
-    , failed_(!handleTable_->table)
-    , font_(U_SYSTEM_FONT)
+// The text record up to its string: the clipping rectangle and the offset of the advances
+// follow the fixed part, as they do whenever the text is clipped.
+struct TextRecord {
+    U_EMREXTTEXTOUTW text;
+    U_RECTL clip;
+    U_OFFDX offDx;
+};
+
+// The end record with no palette: its size comes again last.
+struct End {
+    U_CBPLENTRIES cbPalEntries;
+    U_OFFPLENTRIES offPalEntries;
+    uint32_t nSizeLast;
+};
+
+constexpr uint32_t Padded(uint32_t size)
 {
-    records_.reserve(4096);
+    return (size + 3) / 4 * 4;
 }
 
-EmfSurface::~EmfSurface() = default;
+} // namespace
+
+EmfSurface::EmfSurface(std::string buffer, ReferenceDevice device)
+    : device_(device)
+    , file_(std::move(buffer))
+    , font_(U_SYSTEM_FONT)
+{
+    // Room for a picture of the library's own; the header goes first and is filled in last.
+    file_.resize(std::max<size_t>(file_.capacity(), 4096));
+    size_ = sizeof(U_EMRHEADER);
+}
 
 int EmfSurface::CharacterAdvance(int cellHeight)
 {
@@ -66,20 +93,59 @@ int EmfSurface::CharacterAdvance(int cellHeight)
     return static_cast<int>(std::lround(cellHeight * 1139.0 / 2288.0));
 }
 
-void EmfSurface::Append(char* record)
+void EmfSurface::Grow(size_t size)
 {
-    if (!record) {
-        failed_ = true;
-        return;
-    }
-    const auto* header = reinterpret_cast<const U_EMR*>(record);
-    records_.append(record, header->nSize);
-    ++recordCount_;
-    std::free(record);
+    file_.resize(2 * (size_ + size));
 }
 
-Rect EmfSurface::ToDevice(const Rect& area) const
+inline char* EmfSurface::Extend(size_t size)
 {
+    if (file_.size() - size_ < size)
+        Grow(size);
+    char* end = file_.data() + size_;
+    size_ += size;
+    return end;
+}
+
+template <typename Fields>
+void EmfSurface::Append(uint32_t type, const Fields& fields)
+{
+    const U_EMR emr{type, sizeof emr + sizeof fields};
+    char* record = Extend(emr.nSize);
+    std::memcpy(record, &emr, sizeof emr);
+    std::memcpy(record + sizeof emr, &fields, sizeof fields);
+    ++recordCount_;
+}
+
+// Objects take the lowest number free, as a player's object table hands them out.
+uint32_t EmfSurface::CreateObject(int fontHeight)
+{
+    auto handle = static_cast<uint32_t>(std::countr_one(objects_));
+    if (handle > MaxObjects) {
+        failed_ = true;
+        return 0;
+    }
+    objects_ |= uint64_t{1} << handle;
+    peakObject_ = std::max(peakObject_, handle);
+    fontHeights_[handle] = fontHeight;
+    return handle;
+}
+
+void EmfSurface::SelectObject(uint32_t handle)
+{
+    Append(U_EMR_SELECTOBJECT, handle);
+}
+
+void EmfSurface::DeleteObject(uint32_t handle)
+{
+    Append(U_EMR_DELETEOBJECT, handle);
+    objects_ &= ~(uint64_t{1} << handle);
+}
+
+inline Rect EmfSurface::ToDevice(const Rect& area) const
+{
+    if (identityMapping_) // the pictures' own mapping, at the cost of a copy
+        return area;
     const Mapping& m = mapping_;
     return {
         ScaleToDevice(area.left, m.windowX, m.windowWidth, m.viewportWidth, m.viewportX),
@@ -89,98 +155,101 @@ Rect EmfSurface::ToDevice(const Rect& area) const
     };
 }
 
-void EmfSurface::IncludeInBounds(const Rect& deviceArea)
-{
-    if (deviceArea.left >= deviceArea.right || deviceArea.top >= deviceArea.bottom)
-        return;
-    if (!bounds_) {
-        bounds_ = deviceArea;
-        return;
-    }
-    bounds_->left = std::min(bounds_->left, deviceArea.left);
-    bounds_->top = std::min(bounds_->top, deviceArea.top);
-    bounds_->right = std::max(bounds_->right, deviceArea.right);
-    bounds_->bottom = std::max(bounds_->bottom, deviceArea.bottom);
-}
-
 void EmfSurface::SelectBrush(Colour colour)
 {
-    if (brush_ && brush_->second == colour)
-        return;
-    uint32_t handle = 0;
-    U_LOGBRUSH solid = logbrush_set(U_BS_SOLID, colorref3_set(colour.red, colour.green, colour.blue), 0);
-    Append(createbrushindirect_set(&handle, handleTable_->table, solid));
-    Append(U_EMRSELECTOBJECT_set(handle));
-    if (brush_)
-        Append(deleteobject_set(&brush_->first, handleTable_->table));
-    brush_ = std::pair{handle, colour};
+    const uint32_t handle = CreateObject(0);
+    Append(U_EMR_CREATEBRUSHINDIRECT, Created<U_LOGBRUSH>{handle, {U_BS_SOLID, ToColorref(colour), 0}});
+    SelectObject(handle);
+    if (brush_ != 0)
+        DeleteObject(brush_);
+    brush_ = handle;
+    brushColour_ = colour;
+}
+
+// A pen of its own rather than the stock null pen, which not every reader knows.
+void EmfSurface::SelectNullPen()
+{
+    const uint32_t pen = CreateObject(0);
+    Append(U_EMR_CREATEPEN, Created<U_LOGPEN>{pen, {U_PS_NULL, {0, 0}, ToColorref(Black)}});
+    SelectObject(pen);
+    nullPenSelected_ = true;
 }
 
 void EmfSurface::FillRectangle(const Rect& area, Colour colour)
 {
-    SelectBrush(colour);
-    if (!nullPenSelected_) {
-        // A pen of its own rather than the stock null pen, which not every reader knows.
-        uint32_t pen = 0;
-        Append(createpen_set(&pen, handleTable_->table, logpen_set(U_PS_NULL, U_POINT{0, 0}, colorref3_set(0, 0, 0))));
-        Append(U_EMRSELECTOBJECT_set(pen));
-        nullPenSelected_ = true;
+    FillRectangles(std::span(&area, 1), colour);
+}
+
+void EmfSurface::FillRectangles(std::span<const Rect> areas, Colour colour)
+{
+    if (areas.empty())
+        return;
+    if (brush_ == 0 || !(brushColour_ == colour))
+        SelectBrush(colour);
+    if (!nullPenSelected_)
+        SelectNullPen();
+    // Written through locals: a store into the file could be a store into any member.
+    constexpr U_EMR header{U_EMR_RECTANGLE, sizeof(U_EMR) + sizeof(U_RECTL)};
+    char* record = Extend(header.nSize * areas.size());
+    Rect bounds = bounds_;
+    for (const Rect& area : areas) {
+        const U_RECTL box = ToRectl(area);
+        std::memcpy(record, &header, sizeof header);
+        std::memcpy(record + sizeof header, &box, sizeof box);
+        record += header.nSize;
+        IncludeInBounds(bounds, ToDevice(area));
     }
-    Append(U_EMRRECTANGLE_set(ToRectl(area)));
-    IncludeInBounds(ToDevice(area));
+    bounds_ = bounds;
+    recordCount_ += static_cast<uint32_t>(areas.size());
 }
 
 void EmfSurface::SetMapping(const Mapping& mapping)
 {
-    Append(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
-    Append(U_EMRSETWINDOWEXTEX_set(sizel_set(mapping.windowWidth, mapping.windowHeight)));
-    Append(U_EMRSETWINDOWORGEX_set(point32_set(mapping.windowX, mapping.windowY)));
-    Append(U_EMRSETVIEWPORTEXTEX_set(sizel_set(mapping.viewportWidth, mapping.viewportHeight)));
-    Append(U_EMRSETVIEWPORTORGEX_set(point32_set(mapping.viewportX, mapping.viewportY)));
+    Append(U_EMR_SETMAPMODE, uint32_t{U_MM_ANISOTROPIC});
+    Append(U_EMR_SETWINDOWEXTEX, U_SIZEL{mapping.windowWidth, mapping.windowHeight});
+    Append(U_EMR_SETWINDOWORGEX, U_POINTL{mapping.windowX, mapping.windowY});
+    Append(U_EMR_SETVIEWPORTEXTEX, U_SIZEL{mapping.viewportWidth, mapping.viewportHeight});
+    Append(U_EMR_SETVIEWPORTORGEX, U_POINTL{mapping.viewportX, mapping.viewportY});
     mapping_ = mapping;
+    identityMapping_ = mapping.windowWidth == mapping.viewportWidth && mapping.windowHeight == mapping.viewportHeight
+        && mapping.windowX == mapping.viewportX && mapping.windowY == mapping.viewportY;
 }
 
 FontHandle EmfSurface::CreateAndSelectFont(const FontDescription& font)
 {
-    std::vector<uint16_t> face = ToUtf16Units(font.face);
-    face.resize(std::min<size_t>(face.size(), U_LF_FACESIZE - 1));
-    face.push_back(0);
-    U_LOGFONT logFont = logfont_set(font.height, font.width, font.escapement, font.orientation, font.weight,
-        font.italic, font.underline, font.strikeOut, font.charSet, font.outputPrecision, font.clipPrecision,
-        font.quality, font.pitchAndFamily, face.data());
-
-    uint32_t handle = 0;
-    Append(extcreatefontindirectw_set(&handle, handleTable_->table, reinterpret_cast<const char*>(&logFont), nullptr));
-    fontHeights_.emplace_back(handle, font.height);
+    Created<U_LOGFONT> created{CreateObject(font.height),
+        {font.height, font.width, font.escapement, font.orientation, font.weight, font.italic, font.underline,
+            font.strikeOut, font.charSet, font.outputPrecision, font.clipPrecision, font.quality, font.pitchAndFamily,
+            {}}};
+    std::copy_n(font.face.begin(), std::min<size_t>(font.face.size(), U_LF_FACESIZE - 1), created.object.lfFaceName);
+    Append(U_EMR_EXTCREATEFONTINDIRECTW, created);
     FontHandle previous = font_;
-    SelectFont(handle);
+    SelectFont(created.handle);
     return previous;
 }
 
 void EmfSurface::SelectFont(FontHandle font)
 {
-    Append(U_EMRSELECTOBJECT_set(font));
+    SelectObject(font);
     font_ = font;
 }
 
 int EmfSurface::SelectedFontHeight() const
 {
-    for (const auto& [handle, height] : fontHeights_) {
-        if (handle == font_)
-            return height;
-    }
+    if (font_ <= MaxObjects && fontHeights_[font_] != 0)
+        return fontHeights_[font_];
     return 16; // the system font's cell on a screen of 96 dots per inch
 }
 
 BackgroundMode EmfSurface::SetBackgroundMode(BackgroundMode mode)
 {
-    Append(U_EMRSETBKMODE_set(static_cast<uint32_t>(mode)));
+    Append(U_EMR_SETBKMODE, static_cast<uint32_t>(mode));
     return std::exchange(backgroundMode_, mode);
 }
 
 void EmfSurface::DrawCentredText(std::u16string_view text, const Rect& box)
 {
-    // Nothing is drawn, and libUEMF builds no text record of no characters.
+    // Nothing is drawn, and a text record of no characters is not one every reader takes.
     if (text.empty())
         return;
     const int height = SelectedFontHeight();
@@ -192,53 +261,56 @@ void EmfSurface::DrawCentredText(std::u16string_view text, const Rect& box)
         std::min(line.bottom, box.bottom)};
     const Rect deviceDrawn = ToDevice(drawn);
 
-    std::vector<uint16_t> units = ToUtf16Units(text);
-    std::vector<uint32_t> advances(units.size(), static_cast<uint32_t>(advance));
-    char* emrText = emrtext_set(point32_set(line.left, line.top), static_cast<U_NUM_STR>(units.size()), 2,
-        units.data(), U_ETO_CLIPPED, ToRectl(box), advances.data());
-    if (!emrText) {
-        failed_ = true;
-        return;
-    }
-    const U_FLOAT hundredthsOfMillimetrePerPixel = 100.0f * device_.widthMillimetres / device_.widthPixels;
-    Append(U_EMREXTTEXTOUTW_set(ToInclusiveRectl(deviceDrawn), U_GM_COMPATIBLE, hundredthsOfMillimetrePerPixel,
-        hundredthsOfMillimetrePerPixel, reinterpret_cast<PU_EMRTEXT>(emrText)));
-    std::free(emrText);
-    IncludeInBounds(deviceDrawn);
+    const auto count = static_cast<uint32_t>(text.size());
+    const uint32_t stringBytes = Padded(2 * count);
+    TextRecord record{};
+    record.text.emr = U_EMR{U_EMR_EXTTEXTOUTW, static_cast<uint32_t>(sizeof record) + stringBytes + 4 * count};
+    record.text.rclBounds = ToInclusiveRectl(deviceDrawn);
+    record.text.iGraphicsMode = U_GM_COMPATIBLE;
+    record.text.exScale = record.text.eyScale = 100.0f * device_.widthMillimetres / device_.widthPixels;
+    record.text.emrtext.ptlReference = U_POINTL{line.left, line.top};
+    record.text.emrtext.nChars = count;
+    record.text.emrtext.offString = sizeof record;
+    record.text.emrtext.fOptions = U_ETO_CLIPPED;
+    record.clip = ToRectl(box);
+    record.offDx = sizeof record + stringBytes;
+    char* at = Extend(record.text.emr.nSize);
+    std::memcpy(at, &record, sizeof record);
+    std::memcpy(at + sizeof record, text.data(), 2 * count);
+    std::memset(at + sizeof record + 2 * count, 0, stringBytes - 2 * count);
+    const auto each = static_cast<uint32_t>(advance);
+    for (uint32_t i = 0; i < count; ++i)
+        std::memcpy(at + record.offDx + 4 * i, &each, sizeof each);
+    ++recordCount_;
+    IncludeInBounds(bounds_, deviceDrawn);
 }
 
 std::optional<std::string> EmfSurface::Finish()
 {
-    EMFTRACK track{};
-    Append(U_EMREOF_set(0, nullptr, &track));
+    Append(U_EMR_EOF, End{0, 0, sizeof(U_EMR) + sizeof(End)});
+    if (failed_)
+        return std::nullopt;
 
-    Rect bounds = bounds_.value_or(Rect{0, 0, 0, 0});
+    const Rect bounds = bounds_.left < bounds_.right ? bounds_ : Rect{0, 0, 0, 0};
     auto toFrame = [](int pixels, int millimetres, int devicePixels) {
         return static_cast<int32_t>(std::lround(pixels * 100.0 * millimetres / devicePixels));
     };
-    U_RECTL frame{toFrame(bounds.left, device_.widthMillimetres, device_.widthPixels),
+    U_EMRHEADER header{};
+    header.emr = U_EMR{U_EMR_HEADER, sizeof header};
+    header.rclBounds = ToInclusiveRectl(bounds);
+    header.rclFrame = U_RECTL{toFrame(bounds.left, device_.widthMillimetres, device_.widthPixels),
         toFrame(bounds.top, device_.heightMillimetres, device_.heightPixels),
         toFrame(bounds.right, device_.widthMillimetres, device_.widthPixels),
         toFrame(bounds.bottom, device_.heightMillimetres, device_.heightPixels)};
-    char* headerRecord = U_EMRHEADER_set(ToInclusiveRectl(bounds), frame, nullptr, 0, nullptr,
-        sizel_set(device_.widthPixels, device_.heightPixels),
-        sizel_set(device_.widthMillimetres, device_.heightMillimetres), 0);
-    if (failed_ || !headerRecord) {
-        std::free(headerRecord);
-        return std::nullopt;
-    }
-
-    U_EMRHEADER header;
-    std::memcpy(&header, headerRecord, sizeof header);
-    std::string file(headerRecord, header.emr.nSize);
-    std::free(headerRecord);
-    file += records_;
-
-    header.rclBounds = ToInclusiveRectl(bounds);
-    header.rclFrame = frame;
-    header.nBytes = static_cast<uint32_t>(file.size());
+    header.dSignature = U_ENHMETA_SIGNATURE;
+    header.nVersion = U_ENHMETA_VERSION;
+    header.nBytes = static_cast<uint32_t>(size_);
     header.nRecords = recordCount_ + 1;
-    header.nHandles = static_cast<uint16_t>(handleTable_->table->peak + 1);
-    std::memcpy(file.data(), &header, sizeof header);
-    return file;
+    header.nHandles = static_cast<uint16_t>(peakObject_ + 1);
+    header.szlDevice = U_SIZEL{device_.widthPixels, device_.heightPixels};
+    header.szlMillimeters = U_SIZEL{device_.widthMillimetres, device_.heightMillimetres};
+    header.szlMicrometers = U_SIZEL{1000 * device_.widthMillimetres, 1000 * device_.heightMillimetres};
+    std::memcpy(file_.data(), &header, sizeof header);
+    file_.resize(size_);
+    return std::move(file_);
 }

@@ -6,7 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -20,6 +26,65 @@ bool IsLeftover(const std::string& name)
 {
     return name.size() > 1 + LeftoverMark.size() + RandomPart && name.front() == '.'
         && name.compare(name.size() - RandomPart - LeftoverMark.size(), LeftoverMark.size(), LeftoverMark) == 0;
+}
+
+bool WriteAndClose(int fd, std::string_view bytes)
+{
+    bool written = WriteAll(fd, bytes.data(), bytes.size());
+    return close(fd) == 0 && written;
+}
+
+void AppendNumber(std::string& text, unsigned long long value)
+{
+    char digits[20];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// A name beside the file that no other writer, in this process or another, uses at the same
+// time: a random part of the process's own and a number of the thread's own. A thread uses
+// the same name for every replacement of the file, so that the kernel's cache of names does
+// not grow by one with every call. The thread's buffer holds it: nothing is allocated.
+int CreateTemporaryBeside(const char* file, mode_t mode, std::string& temporary)
+{
+    static const unsigned long long processPart = std::random_device{}() * 0x100000000ull + std::random_device{}();
+    static std::atomic<unsigned long long> threads{0};
+    thread_local const unsigned long long threadPart = threads++;
+    // Another attempt gets past a temporary file left by a writer that died.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary.assign(file);
+        temporary += '.';
+        AppendNumber(temporary, processPart);
+        temporary += '-';
+        AppendNumber(temporary, threadPart);
+        temporary += '-';
+        AppendNumber(temporary, static_cast<unsigned long long>(attempt));
+        temporary += ".tmp";
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the file the mode. It was created with it, less what the umask took off, and is
+// changed only then.
+bool GiveMode(int fd, mode_t mode)
+{
+    struct stat created {};
+    return fstat(fd, &created) == 0 && ((created.st_mode & 07777) == mode || fchmod(fd, mode) == 0);
+}
+
+bool ReplaceUnflushed(const char* file, std::string_view bytes, std::optional<mode_t> kept)
+{
+    thread_local std::string temporary;
+    int fd = CreateTemporaryBeside(file, kept.value_or(0666), temporary);
+    if (fd < 0)
+        return false;
+    bool permitted = !kept || GiveMode(fd, *kept);
+    if (WriteAndClose(fd, bytes) && permitted && rename(temporary.c_str(), file) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -99,4 +164,24 @@ void RemoveReplacementLeftovers(const std::filesystem::path& folder)
             std::filesystem::remove(entries->path(), error);
         error.clear();
     }
+}
+
+bool WriteFileUnflushed(const char* name, std::string_view bytes)
+{
+    size_t length = std::strlen(name);
+    if (length == 0 || name[length - 1] == '/')
+        return false;
+    struct stat old {};
+    if (stat(name, &old) == 0)
+        return ReplaceUnflushed(name, bytes, S_ISREG(old.st_mode) ? std::optional(old.st_mode & 07777) : std::nullopt);
+    // No reader holds an old file of a name not in use: the new one is written in place.
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (WriteAndClose(fd, bytes))
+            return true;
+        unlink(name);
+        return false;
+    }
+    // Made meanwhile by another writer, or a link to nothing: replaced like any other.
+    return errno == EEXIST && ReplaceUnflushed(name, bytes, std::nullopt);
 }

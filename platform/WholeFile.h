@@ -28,3 +28,13 @@ std::string TemporaryPatternFor(const std::filesystem::path& target);
 // Deletes, in the folder and below it, the temporary files of replacements that were cut off
 // before they were renamed into place. Symbolic links are not followed.
 void RemoveReplacementLeftovers(const std::filesystem::path& folder);
+
+// For files made to be used at once and made again when lost, at little more than the
+// kernel's own cost of the file: nothing is flushed to the disk. A name not in use gets a
+// new file written in place. An existing file is replaced through a temporary file beside
+// it, under a name of its own, renamed over it: a reader of the old file keeps reading it
+// whole, no writer of the same name meets half of another's, and the new file has the old
+// one's permission bits before it takes its place. The name is used as it stands (bytes,
+// NUL-terminated). Safe to call from several threads at once. False, with nothing left
+// behind, when the file cannot be written.
+bool WriteFileUnflushed(const char* name, std::string_view bytes);

@@ -1,11 +1,18 @@
-// Times 10,000 EAN-13 pictures written by DrawEan13 and as many EMF files written by zint's
-// library, one call each, interleaved so that both meet the same disk and caches. Prints the
-// median time per symbol of each and how many times faster DrawEan13 is, and, to show where
-// the time goes, the median of DrawEan13's picture made in memory without its file and the
-// median of the bare kernel work every writer pays for: a new file of the same size created,
-// written in one call and closed. zint over that floor is the best ratio any writer could reach.
+// Times DrawEan13 in the two ways the export is called, each beside the bare kernel work any
+// writer of that file pays for (the floor), with zint's EMF output for reference:
 //
-//   bench_barmark [folder] [count]     (default: a fresh folder under /tmp, 10000)
+//   new names:  every symbol to a name not used before. Floor: the file created, written in
+//               one call and closed.
+//   same names: every symbol to one of 100 names that exist already, as a till draws into
+//               the same picture file again and again. Floor: a temporary file created,
+//               written in one call, closed and renamed over the old file.
+//
+// All of it is interleaved, one call of each at a time, in an order that turns round from
+// symbol to symbol, so that every writer meets the same disk and caches. Prints the median
+// time per symbol of each, DrawEan13 and zint over each floor, and the median of
+// DrawEan13's picture made in memory without its file.
+//
+//   bench_barmark [folder] [count]     (default: a fresh folder under /tmp, 5000)
 #include "barmark.h"
 #include "barmark/EanRenderer.h"
 #include "barmark/EmfSurface.h"
@@ -16,11 +23,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,18 +37,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double MedianMicroseconds(std::vector<double>& samples)
+constexpr int SameNames = 100;
+constexpr std::array<const char*, 3> Writers = {"barmark", "zint", "floor"};
+
+double Median(std::vector<double> samples)
 {
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
     return samples[samples.size() / 2];
-}
-
-template <typename Call>
-double Microseconds(Call call)
-{
-    auto start = Clock::now();
-    call();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
 bool ZintEan13(const std::string& code, const std::string& file)
@@ -56,22 +59,43 @@ bool ZintEan13(const std::string& code, const std::string& file)
     return result < ZINT_ERROR;
 }
 
-bool BareFile(const std::string& bytes, const std::string& file)
+bool CreateAndWrite(const std::string& bytes, const std::string& file)
 {
-    int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return false;
     bool written = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     return close(descriptor) == 0 && written;
 }
 
-std::string PictureInMemory(const char* code)
+bool ReplaceByRename(const std::string& bytes, const std::string& temporary, const std::string& file)
 {
-    std::u16string text(code, code + 12);
-    EmfSurface surface;
+    return CreateAndWrite(bytes, temporary) && rename(temporary.c_str(), file.c_str()) == 0;
+}
+
+// The picture as the export makes it, in a buffer kept from call to call.
+std::string PictureInMemory(const std::string& code, std::string buffer)
+{
+    std::u16string text(code.begin(), code.end());
+    EmfSurface surface(std::move(buffer));
     surface.FillRectangle({0, 0, Ean13Width, EanHeight}, White);
     RenderEan13(surface, text, Ean13Width, EanHeight);
     return surface.Finish().value_or(std::string());
+}
+
+struct Workload {
+    const char* name;
+    std::vector<double> ours;
+    std::vector<double> zint;
+    std::vector<double> floor;
+};
+
+void PrintRow(const Workload& workload)
+{
+    double ours = Median(workload.ours);
+    double zint = Median(workload.zint);
+    double floor = Median(workload.floor);
+    std::printf("%-12s %9.1f %9.1f %9.1f %17.2f %11.2f\n", workload.name, ours, zint, floor, ours / floor, zint / floor);
 }
 
 } // namespace
@@ -79,45 +103,78 @@ std::string PictureInMemory(const char* code)
 int main(int argc, char** argv)
 {
     fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / ("bench-barmark-" + std::to_string(Clock::now().time_since_epoch().count()));
-    int count = argc > 2 ? std::atoi(argv[2]) : 10000;
+    int count = argc > 2 ? std::atoi(argv[2]) : 5000;
     if (count <= 0) {
         std::fprintf(stderr, "bench_barmark: the count must be a positive number\n");
         return 2;
     }
-    fs::create_directories(folder / "barmark");
-    fs::create_directories(folder / "zint");
-    fs::create_directories(folder / "floor");
-    const std::string sample = PictureInMemory("590123412345");
+    for (const char* writer : Writers) {
+        fs::create_directories(folder / writer / "new");
+        fs::create_directories(folder / writer / "same");
+    }
+    auto file = [&](const char* writer, const char* workload, int number) {
+        return (folder / writer / workload / (std::to_string(number) + ".emf")).string();
+    };
+    auto code = [](int number) {
+        char text[13];
+        std::snprintf(text, sizeof text, "59%010d", number);
+        return std::string(text);
+    };
+    const std::string sample = PictureInMemory(code(0), {});
 
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    std::vector<double> inMemory;
-    std::vector<double> floor;
-    for (auto* samples : {&ours, &theirs, &inMemory, &floor})
-        samples->reserve(count);
     int failures = 0;
-    for (int i = 0; i < count; ++i) {
-        char code[13];
-        std::snprintf(code, sizeof code, "59%010d", i);
-        std::string name = std::to_string(i) + ".emf";
-        std::string ourFile = (folder / "barmark" / name).string();
-        std::string theirFile = (folder / "zint" / name).string();
-        ours.push_back(Microseconds([&] { failures += DrawEan13(code, ourFile.c_str()) != 1; }));
-        theirs.push_back(Microseconds([&] { failures += !ZintEan13(code, theirFile); }));
-        inMemory.push_back(Microseconds([&] { failures += PictureInMemory(code).empty(); }));
-        floor.push_back(Microseconds([&] { failures += !BareFile(sample, (folder / "floor" / name).string()); }));
+    for (int name = 0; name < SameNames; ++name) {
+        failures += DrawEan13(code(name).c_str(), file("barmark", "same", name).c_str()) != 1;
+        failures += !ZintEan13(code(name), file("zint", "same", name));
+        failures += !CreateAndWrite(sample, file("floor", "same", name));
     }
 
-    double ourMedian = MedianMicroseconds(ours);
-    double theirMedian = MedianMicroseconds(theirs);
-    std::printf("symbols per tool:          %d (EAN-13 EMF files in %s)\n", count, folder.c_str());
-    std::printf("DrawEan13 median:          %.1f us per symbol\n", ourMedian);
-    std::printf("zint EMF median:           %.1f us per symbol\n", theirMedian);
-    std::printf("zint / DrawEan13:          %.2f (goal: at least 2)\n", theirMedian / ourMedian);
-    double floorMedian = MedianMicroseconds(floor);
-    std::printf("DrawEan13 without file:    %.1f us per symbol (the picture in memory)\n", MedianMicroseconds(inMemory));
-    std::printf("bare new file, %zu bytes: %.1f us (open, one write, close)\n", sample.size(), floorMedian);
-    std::printf("zint / bare file:          %.2f (the best ratio any writer of new files could reach)\n", theirMedian / floorMedian);
+    // The code and the names of one symbol, made before any of its calls is timed.
+    struct Symbol {
+        std::string code;
+        std::array<std::string, Writers.size()> newFiles;
+        std::array<std::string, Writers.size()> sameFiles;
+        std::string temporary; // the floor's, beside its same file
+    } current;
+    Workload newNames{"new names", {}, {}, {}};
+    Workload sameNames{"same names", {}, {}, {}};
+    std::vector<double> inMemory;
+    std::string buffer;
+    const std::array<std::pair<std::vector<double>*, std::function<bool()>>, 7> calls = {{
+        {&newNames.ours, [&] { return DrawEan13(current.code.c_str(), current.newFiles[0].c_str()) == 1; }},
+        {&newNames.zint, [&] { return ZintEan13(current.code, current.newFiles[1]); }},
+        {&newNames.floor, [&] { return CreateAndWrite(sample, current.newFiles[2]); }},
+        {&sameNames.ours, [&] { return DrawEan13(current.code.c_str(), current.sameFiles[0].c_str()) == 1; }},
+        {&sameNames.zint, [&] { return ZintEan13(current.code, current.sameFiles[1]); }},
+        {&sameNames.floor, [&] { return ReplaceByRename(sample, current.temporary, current.sameFiles[2]); }},
+        {&inMemory, [&] {
+             buffer = PictureInMemory(current.code, std::move(buffer));
+             return !buffer.empty();
+         }},
+    }};
+    for (auto* samples : {&newNames.ours, &newNames.zint, &newNames.floor, &sameNames.ours, &sameNames.zint, &sameNames.floor, &inMemory})
+        samples->reserve(count);
+    for (int symbol = 0; symbol < count; ++symbol) {
+        current.code = code(symbol);
+        for (size_t writer = 0; writer < Writers.size(); ++writer) {
+            current.newFiles[writer] = file(Writers[writer], "new", symbol);
+            current.sameFiles[writer] = file(Writers[writer], "same", symbol % SameNames);
+        }
+        current.temporary = current.sameFiles[2] + ".tmp";
+        for (size_t k = 0; k < calls.size(); ++k) {
+            const auto& [samples, call] = calls[(symbol + k) % calls.size()];
+            auto start = Clock::now();
+            failures += !call();
+            samples->push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+
+    std::printf("symbols per writer and workload: %d (EAN-13 EMF files in %s)\n", count, folder.c_str());
+    std::printf("median us per symbol  DrawEan13      zint     floor  DrawEan13 / floor  zint / floor\n");
+    PrintRow(newNames);
+    PrintRow(sameNames);
+    std::printf("DrawEan13's picture in memory: %.2f us (%zu bytes)\n", Median(inMemory), sample.size());
+    std::printf("goal: DrawEan13 / floor at most 1.25 in both workloads\n");
     if (argc <= 1)
         fs::remove_all(folder);
     if (failures) {

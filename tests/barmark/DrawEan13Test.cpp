@@ -132,6 +132,20 @@ TEST_F(DrawEan13Call, ReplacesAnExistingFileKeepingItsPermissions)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
+TEST_F(DrawEan13Call, DrawsTheSamePictureCallAfterCall)
+{
+    // Between the two, pictures larger and smaller in the thread's buffer.
+    ASSERT_EQ(Draw("590123412345", "first.emf"), 1);
+    ASSERT_EQ(Draw("ABCDEFGHIJKL", "other.emf"), 1);
+    ASSERT_EQ(Draw("96385074", "other.emf"), 1);
+    ASSERT_EQ(Draw("590123412345", "again.emf"), 1);
+
+    std::optional<std::string> first = ReadWholeFile(folder / "first.emf");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(ReadWholeFile(folder / "again.emf"), first);
+    EXPECT_NE(ReadWholeFile(folder / "other.emf"), first);
+}
+
 TEST_F(DrawEan13Call, FileThatCannotBeWrittenGivesZeroAndLeavesNothing)
 {
     fs::create_directory(folder / "folder");

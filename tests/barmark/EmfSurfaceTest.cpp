@@ -195,6 +195,49 @@ TEST_F(Ean13File, LibUemfsRecordPrinterReadsEveryRecord)
     EXPECT_NE(dump.find("Arial"), std::string::npos);
 }
 
+TEST(EmfSurface, ABufferOfAnEarlierPictureMakesTheSameFile)
+{
+    std::string fresh = DrawnFile(RenderEan13, u"590123412345", Ean13Width);
+
+    EmfSurface reused(std::string(3 * fresh.size(), 'x'));
+    reused.FillRectangle({0, 0, Ean13Width, EanHeight}, White);
+    RenderEan13(reused, u"590123412345", Ean13Width, EanHeight);
+    EXPECT_EQ(reused.Finish().value(), fresh);
+}
+
+TEST(EmfSurface, FillingAreasTogetherWritesWhatFillingThemOneByOneWrites)
+{
+    const Rect areas[] = {{0, 0, 10, 10}, {20, 5, 22, 80}, {5, 5, 5, 9}, {-3, 2, 40, 120}};
+    EmfSurface together;
+    together.FillRectangles(areas, Black);
+    EmfSurface oneByOne;
+    for (const Rect& area : areas)
+        oneByOne.FillRectangle(area, Black);
+
+    std::string file = together.Finish().value();
+    EXPECT_EQ(file, oneByOne.Finish().value());
+    auto records = ReadEmfRecords(file);
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(RecordsOfType(*records, U_EMR_RECTANGLE).size(), 4u);
+    EXPECT_EQ(records->front().As<U_EMRHEADER>().rclBounds, (U_RECTL{-3, 0, 39, 119}));
+}
+
+TEST(EmfSurface, MoreObjectsAtOnceThanItCanNameGiveNoFile)
+{
+    auto withFonts = [](uint32_t count) {
+        EmfSurface surface;
+        for (uint32_t i = 0; i < count; ++i)
+            surface.CreateAndSelectFont(FontDescription{});
+        return surface.Finish();
+    };
+    std::optional<std::string> most = withFonts(EmfSurface::MaxObjects);
+    ASSERT_TRUE(most.has_value());
+    auto records = ReadEmfRecords(*most);
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(records->front().As<U_EMRHEADER>().nHandles, EmfSurface::MaxObjects + 1);
+    EXPECT_FALSE(withFonts(EmfSurface::MaxObjects + 1).has_value());
+}
+
 TEST(EmfSurface, Ean8FileBoundsItsFrame)
 {
     std::string file = DrawnFile(RenderEan8, u"96385074", Ean8Width);

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -75,6 +81,124 @@ TEST(WholeFile, LeftoversOfCutOffReplacementsAreFoundAndRemoved)
     for (const char* kept : {".bashrc.backup", "list.dat.vtmp-a8Zk2Q", ".vtmp-a8Zk2Q", ".x.vtmp-toolong7"})
         EXPECT_TRUE(fs::exists(folder / kept)) << kept;
     EXPECT_TRUE(fs::is_symlink(folder / ".l.vtmp-linked"));
+}
+
+// Sets the process's umask for one test and puts the old one back afterwards.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
+    ~ScopedUmask() { umask(old_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t old_;
+};
+
+size_t EntriesIn(const fs::path& folder)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+fs::perms PermissionsOf(const fs::path& file)
+{
+    return fs::status(file).permissions();
+}
+
+TEST(UnflushedFile, NewFileIsWrittenUnderTheUmask)
+{
+    TempFolder folder;
+    ScopedUmask mask(027);
+    ASSERT_TRUE(WriteFileUnflushed((folder / "new.emf").c_str(), std::string("new\0bytes", 9)));
+    EXPECT_EQ(ReadWholeFile(folder / "new.emf"), std::string("new\0bytes", 9));
+    EXPECT_EQ(PermissionsOf(folder / "new.emf"), fs::perms(0640));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+struct KeptModeCase {
+    const char* name;
+    mode_t old;
+    mode_t mask;
+};
+
+class UnflushedReplacement : public testing::TestWithParam<KeptModeCase> {};
+
+TEST_P(UnflushedReplacement, KeepsTheOldPermissionsAndLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    fs::path file = folder.Write("picture.emf", "an older picture");
+    fs::permissions(file, fs::perms(GetParam().old));
+    ScopedUmask mask(GetParam().mask);
+
+    ASSERT_TRUE(WriteFileUnflushed(file.c_str(), "new"));
+    EXPECT_EQ(ReadWholeFile(file), "new");
+    EXPECT_EQ(PermissionsOf(file), fs::perms(GetParam().old));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnflushedReplacement,
+    testing::Values(KeptModeCase{"AsTheUmaskGives", 0644, 022}, KeptModeCase{"WiderThanTheUmask", 0666, 022},
+        KeptModeCase{"OwnerOnly", 0600, 022}, KeptModeCase{"ReadOnly", 0444, 077},
+        KeptModeCase{"Executable", 0755, 077}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnflushedFile, AReplacedFileNeverShowsOtherPermissions)
+{
+    TempFolder folder;
+    fs::path file = folder.Write("picture.emf", "old");
+    fs::permissions(file, fs::perms(0644));
+    // The temporary file is created 0600: its permissions must be mended before it takes
+    // the old file's place, or a reader sees them for a moment.
+    ScopedUmask mask(077);
+
+    std::atomic<bool> done{false};
+    int looks = 0;
+    int wrong = 0;
+    std::thread reader([&] {
+        while (!done) {
+            struct stat status {};
+            if (stat(file.c_str(), &status) == 0) {
+                ++looks;
+                wrong += (status.st_mode & 07777) != 0644;
+            }
+        }
+    });
+    bool written = true;
+    for (int i = 0; i < 200; ++i)
+        written = WriteFileUnflushed(file.c_str(), "picture " + std::to_string(i)) && written;
+    done = true;
+    reader.join();
+
+    EXPECT_TRUE(written);
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(UnflushedFile, AReaderOfTheOldFileKeepsReadingItWhole)
+{
+    TempFolder folder;
+    fs::path file = folder.Write("picture.emf", "the old picture, whole");
+    int old = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(old, 0);
+
+    ASSERT_TRUE(WriteFileUnflushed(file.c_str(), "new"));
+    char bytes[64] = {};
+    ssize_t got = read(old, bytes, sizeof bytes);
+    close(old);
+    EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<size_t>(got) : 0), "the old picture, whole");
+    EXPECT_EQ(ReadWholeFile(file), "new");
+}
+
+TEST(UnflushedFile, FailuresLeaveNothingBehind)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "folder");
+    const std::string names[] = {(folder / "missing" / "file").string(), (folder / "folder").string(),
+        (folder / "folder").string() + "/", (folder / "new").string() + "/", ""};
+    for (const std::string& name : names)
+        EXPECT_FALSE(WriteFileUnflushed(name.c_str(), "x")) << name;
+    EXPECT_TRUE(fs::is_empty(folder / "folder"));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
 } // namespace
