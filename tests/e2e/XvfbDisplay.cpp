@@ -1,6 +1,10 @@
 #include "e2e/XvfbDisplay.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <thread>
 
@@ -8,10 +12,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path LockOf(int number)
+{
+    return "/tmp/.X" + std::to_string(number) + "-lock";
+}
+
+fs::path SocketOf(int number)
+{
+    return "/tmp/.X11-unix/X" + std::to_string(number);
+}
+
+// A display is in use while the server named in its lock runs; a server that was killed
+// leaves its lock and socket behind, which a new one may take over.
 bool DisplayInUse(int number)
 {
-    return fs::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-           fs::exists("/tmp/.X11-unix/X" + std::to_string(number));
+    std::ifstream lock(LockOf(number));
+    long pid = 0;
+    if (!(lock >> pid))
+        return false;
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 } // namespace
@@ -21,6 +40,9 @@ XvfbDisplay::XvfbDisplay()
     for (int number = 60; number < 100; ++number) {
         if (DisplayInUse(number))
             continue;
+        std::error_code ignored;
+        fs::remove(LockOf(number), ignored);
+        fs::remove(SocketOf(number), ignored);
         std::string name = ":" + std::to_string(number);
         // Without a reset when the last client leaves, the backdrop and the settings stay.
         server_ = std::make_unique<ChildProcess>(
@@ -30,7 +52,7 @@ XvfbDisplay::XvfbDisplay()
             return;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+            if (fs::exists(SocketOf(number))) {
                 name_ = name;
                 return;
             }
@@ -38,6 +60,15 @@ XvfbDisplay::XvfbDisplay()
         }
         server_.reset();
         return;
+    }
+}
+
+XvfbDisplay::~XvfbDisplay()
+{
+    // Asked to end, the server takes its lock and socket away; killed, it would not.
+    if (server_) {
+        server_->Signal(SIGTERM);
+        server_->Wait(std::chrono::seconds(5));
     }
 }
 

@@ -13,6 +13,9 @@
 class XvfbDisplay {
 public:
     XvfbDisplay();
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     bool Started() const { return !name_.empty(); }
     // ":61"
