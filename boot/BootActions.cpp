@@ -33,13 +33,20 @@ std::string Action(const PendingFileOperation& operation)
                                     : "move " + operation.source + " onto " + operation.target;
 }
 
-// Done as the superuser, an operation on a path that others may change could be turned
-// onto other files: the first such path of the operation and why.
+// Done as the superuser, an operation on a path that others may change could be turned onto
+// other files, and a library they may change would run with its rights. Any other user does
+// only what it may do anyway (the packaged boot runs as a user of the till's group).
+PathTrust TrustNeeded(const std::string& path)
+{
+    return RunsAsSuperuser() ? TrustOfPath(path) : PathTrust{true, ""};
+}
+
+// The first path of the operation that cannot be trusted, and why.
 PathTrust TrustOfOperation(const PendingFileOperation& operation)
 {
-    PathTrust trust = TrustOfPath(operation.source);
+    PathTrust trust = TrustNeeded(operation.source);
     if (trust.trusted && !operation.target.empty())
-        trust = TrustOfPath(operation.target);
+        trust = TrustNeeded(operation.target);
     return trust;
 }
 
@@ -148,7 +155,7 @@ bool CarryOutRunOnce(std::ostream& report, std::ostream& errors)
             allDone = false;
             continue;
         }
-        if (PathTrust trust = TrustOfPath(*library); !trust.trusted) {
+        if (PathTrust trust = TrustNeeded(*library); !trust.trusted) {
             errors << "did not register " << *library << ": it may be changed by other users (" << trust.reason
                    << ")\n";
             allDone = false;

@@ -1,6 +1,7 @@
 #include "boot/BootActions.h"
 
 #include "platform/RegistryStore.h"
+#include "platform/TrustedPath.h"
 
 #include <iostream>
 
@@ -12,9 +13,9 @@ int main(int argc, char**)
                      "Carries out the file operations and registrations left for the next boot.\n";
         return 2;
     }
-    // The store says which files to move and which libraries to load as the superuser, so a
+    // The store says which files to move and which libraries to load, so as the superuser a
     // store that others may change is not followed.
-    if (!RegistryStoreIsPrivate()) {
+    if (RunsAsSuperuser() && !RegistryStoreIsPrivate()) {
         std::cerr << "ventaro-boot: the registry store " << RegistryFolder().string()
                   << " may be changed by other users; nothing was carried out\n";
         return 1;

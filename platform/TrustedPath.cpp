@@ -60,3 +60,8 @@ PathTrust TrustOfPath(const fs::path& path)
             return {false, reason};
     return {true, ""};
 }
+
+bool RunsAsSuperuser()
+{
+    return geteuid() == 0;
+}

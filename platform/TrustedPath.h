@@ -13,6 +13,10 @@
 // the path leads is the path as written. Components that do not exist yet are judged by
 // the nearest folder that does, which others must not be able to write into at all.
 
+// Whether this process has the superuser's rights, for which the trust below is needed: any
+// other user can do only what it is let do anyway.
+bool RunsAsSuperuser();
+
 struct PathTrust {
     bool trusted = false;
     // When not trusted, the component and why: "/srv/drop belongs to user 1000".

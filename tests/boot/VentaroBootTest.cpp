@@ -1,6 +1,7 @@
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryEditor.h"
+#include "platform/TrustedPath.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
@@ -66,9 +67,11 @@ protected:
         return static_cast<int>(std::count(marks.begin(), marks.end(), '\n'));
     }
 
-    Outcome RunBoot(std::vector<std::string> arguments = {})
+    // The program run by the command before it, when one is given.
+    Outcome RunBoot(std::vector<std::string> arguments = {}, std::vector<std::string> before = {})
     {
         arguments.insert(arguments.begin(), VENTARO_BOOT);
+        arguments.insert(arguments.begin(), before.begin(), before.end());
         ChildSetup setup{.output = folder / "out", .errors = folder / "err"};
         Outcome outcome;
         outcome.exitCode = RunProgram(arguments, setup, std::chrono::seconds(10)).exitCode.value_or(-1);
@@ -168,6 +171,29 @@ TEST_F(VentaroBootTest, AStoreOthersMayChangeIsNotFollowed)
     EXPECT_NE(outcome.errors.find("may be changed by other users"), std::string::npos) << outcome.errors;
     EXPECT_EQ(folder.Read("system/a.txt"), "old");
     EXPECT_EQ(ReadPendingFileOperations().size(), 2u);
+}
+
+// The packaged boot runs as a user of the till's group over folders the group may write:
+// what the group may change is no danger to a user who has only the group's rights.
+TEST_F(VentaroBootTest, AnotherUserDoesWhatItMayInFoldersItsGroupShares)
+{
+    if (!RunsAsSuperuser() || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs the superuser and setpriv to run as another user";
+    fs::path installed = folder.Write("system/a.txt", "old");
+    ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/a.txt_temp", "new").string(), installed.string()));
+    fs::path component = Copy(REGISTERING_COMPONENT, program / "grid.ocx");
+    WriteRunOnce("VentaroUpdate1", "RegSvr32.exe /s \"" + component.string() + "\"");
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+        fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
+    fs::permissions(folder.Path(), fs::perms::all);
+
+    Outcome outcome = RunBoot({}, {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_EQ(folder.Read("system/a.txt"), "new");
+    EXPECT_EQ(Registrations(), 1);
+    EXPECT_TRUE(ReadPendingFileOperations().empty());
+    EXPECT_TRUE(RunOnceNames().empty());
 }
 
 TEST_F(VentaroBootTest, FilesOthersMayChangeAreNeitherMovedNorDeletedAndTheOldOnesStay)

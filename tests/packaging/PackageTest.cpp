@@ -129,7 +129,9 @@ TEST_F(Packaged, LaysItsFilesOutAsDebianExpects)
     EXPECT_EQ(fs::read_symlink(root / "usr/bin/ventaro-boot"), "../libexec/ventaro/ventaro-boot");
 
     std::string unit = ReadWholeFile(root / "usr/lib/systemd/system/ventaro-boot.service").value_or("");
-    EXPECT_NE(unit.find("\nExecStart=/usr/libexec/ventaro/ventaro-boot\n"), std::string::npos) << unit;
+    EXPECT_NE(unit.find("\nUser=ventaro\nGroup=ventaro\nUMask=0002\nExecStart=/usr/libexec/ventaro/ventaro-boot\n"),
+              std::string::npos)
+        << unit;
     EXPECT_EQ(unit.find("/usr/local/bin"), std::string::npos) << unit;
 }
 
@@ -148,6 +150,9 @@ TEST_F(Packaged, PostinstFillsTheProgramFolderAndKeepsWhatAnUpdateReplaced)
     EXPECT_EQ(ModeOf(programFolder / "tillpost.ini"), 0664u);
     std::string admin = work.Read("admin.log");
     EXPECT_NE(admin.find("addgroup --system --quiet ventaro\n"), std::string::npos) << admin;
+    EXPECT_NE(admin.find("adduser --system --quiet --ingroup ventaro --no-create-home --home /nonexistent ventaro\n"),
+              std::string::npos)
+        << admin;
     EXPECT_NE(admin.find("chgrp ventaro " + programFolder.string() + "\n"), std::string::npos) << admin;
     EXPECT_NE(admin.find("deb-systemd-helper enable ventaro-boot.service\n"), std::string::npos) << admin;
 
