@@ -1,4 +1,5 @@
 #include "install/InstallFixture.h"
+#include "install/ZipFixture.h"
 
 #include "update/install/RollbackRun.h"
 #include "update/install/RollbackStore.h"
@@ -212,6 +213,35 @@ TEST_F(RollbackTest, IndexLinesOutsideTheStoreOrWithoutACopyArePassedOver)
     // No copy: the file stays as it is.
     EXPECT_EQ(Read(program / "b.txt"), "kept b");
     EXPECT_EQ(Read(program / "a.txt"), "old a");
+}
+
+TEST_F(RollbackTest, AFailedNewestUpdateKeepsItsCopiesForTheRunThatInstallsIt)
+{
+    std::ofstream(program / "b.txt") << "b1";
+    Publish({{"1|d|1-First.upd|x|y", {}}});
+    // Its last member fails its checksum: the first is in place and the second added when
+    // the update fails.
+    FixtureArchive broken;
+    broken.members = {{.name = "a.txt", .content = "a2"}, {.name = "c.txt", .content = "c2"},
+                      {.name = "b.txt", .content = "b2", .localCrc = 0x1234}};
+    std::ofstream(source / "1-First.upd", std::ios::binary) << BuildArchive(broken).bytes;
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "a.txt"), "a2");
+    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
+
+    InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}, {"c.txt", "c2"}, {"b.txt", "b2"}});
+    EXPECT_EQ(Read(program / "b.txt"), "b2");
+    // The copies are of the files before the first attempt; the added file has none.
+    EXPECT_EQ(IndexLines(program), (std::vector<std::string>{(program / "tmpRollBack/a.txt").string(),
+                                                             (program / "tmpRollBack/b.txt").string()}));
+    EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a1");
+    EXPECT_EQ(Read(program / "tmpRollBack/b.txt"), "b1");
+    EXPECT_FALSE(fs::exists(program / "tmpRollBack/c.txt"));
+    EXPECT_FALSE(fs::exists(program / "tmpRollBack.new"));
+    EXPECT_FALSE(fs::exists(program / "tmpRollBack.added"));
 }
 
 TEST_F(RollbackTest, ARunWithCopiesInOneStoreRetiresTheOtherStoresIndex)

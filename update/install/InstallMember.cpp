@@ -74,13 +74,6 @@ void Failed(Member& member, const std::string& why)
     AddLogLine(member.installation.updater, why);
 }
 
-// The newest published update is the one whose package number is the server list's count.
-bool KeepsRollbackCopies(const Installation& installation)
-{
-    return installation.run.running && !installation.updater.state.ReupdateMode
-        && PackageNumber(installation.run.CurrentPackageName) == installation.updater.state.ServerList.count;
-}
-
 void PlaceNewFile(Member& member, const fs::path& root, const fs::path& target, const std::string& logLine)
 {
     if (KeepsRollbackCopies(member.installation))

@@ -4,6 +4,14 @@
 #include "update/install/RollbackRun.h"
 #include "update/install/UpdateRun.h"
 
+#include "update/startup/PackageName.h"
+
+bool KeepsRollbackCopies(const Installation& installation)
+{
+    return installation.run.running && !installation.updater.state.ReupdateMode
+        && PackageNumber(installation.run.CurrentPackageName) == installation.updater.state.ServerList.count;
+}
+
 void AttachInstallation(Installation& installation)
 {
     UpdaterModes& modes = installation.updater.modes;

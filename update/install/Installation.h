@@ -23,6 +23,10 @@ struct Installation {
     std::set<std::string> runningPrograms;
 };
 
+// Whether the package being installed keeps copies of the files it replaces: the newest
+// published one (its number is the server list's count), in a run that is no re-update.
+bool KeepsRollbackCopies(const Installation& installation);
+
 // Gives the updater's modes (the update run, the rollback mode, the extraction of packages
 // and the finishing of a killed run's recording) to this installation.
 void AttachInstallation(Installation& installation);

@@ -47,6 +47,11 @@ void StartGatheringCopies(const fs::path& root)
     fs::remove_all(AddedFolder(root), ignored);
 }
 
+bool CopiesLeftGathered(const fs::path& root)
+{
+    return !root.empty() && (FolderExists(StagingFolder(root)) || FolderExists(AddedFolder(root)));
+}
+
 void BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText)
 {
     std::error_code ignored;

@@ -14,8 +14,12 @@
 std::filesystem::path RollbackStoreFolder(const std::filesystem::path& root);
 std::filesystem::path RollbackIndexFile(const std::filesystem::path& root);
 
-// A run that does not finish a killed one starts with nothing gathered.
+// A run that does not finish an earlier one starts with nothing gathered.
 void StartGatheringCopies(const std::filesystem::path& root);
+
+// True when an earlier run gathered copies it did not make the store (it was killed, or
+// failed before the update they belong to was installed whole).
+bool CopiesLeftGathered(const std::filesystem::path& root);
 
 // Keeps a copy of root/name before it is replaced, unless one was gathered already (the first
 // copy is the old file), and adds the copy's path (as it will stand in the store) to the

@@ -105,14 +105,16 @@ bool RecordRun(Updater& updater, const RunJournal& journal, const std::function<
     bool restart = DeferToBoot(
         journal.deferredSystemFiles, [&](const std::string& target) { return ReplacedAll(target, system, program) + "_temp"; },
         "OrvexUpdateDll");
-    CommitRollbackStore(system, journal.systemRollbackIndex);
     restart = DeferToBoot(journal.deferredAppFiles, [](const std::string& target) { return target + "_temp"; },
                           "VentaroUpdate")
         || restart;
-    CommitRollbackStore(updater.programFolder, journal.appRollbackIndex);
-    // A rollback puts back the files of the newest run only.
-    if (journal.appRollbackIndex.empty() != journal.systemRollbackIndex.empty())
-        DeleteFile(RollbackIndexFile(journal.appRollbackIndex.empty() ? updater.programFolder : fs::path(system)));
+    if (!journal.keepsGatheredCopies) {
+        CommitRollbackStore(system, journal.systemRollbackIndex);
+        CommitRollbackStore(updater.programFolder, journal.appRollbackIndex);
+        // A rollback puts back the files of the newest run only.
+        if (journal.appRollbackIndex.empty() != journal.systemRollbackIndex.empty())
+            DeleteFile(RollbackIndexFile(journal.appRollbackIndex.empty() ? updater.programFolder : fs::path(system)));
+    }
     // What a killed run was writing when it was stopped.
     RemoveReplacementLeftovers(updater.programFolder);
     if (!system.empty())

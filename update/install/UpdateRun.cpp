@@ -110,7 +110,8 @@ void UpdateRun(Installation& installation)
     Prepare(installation);
     fs::path journalFile = RunJournalFile(updater.programFolder);
     std::optional<RunJournal> killed = ReadRunJournal(journalFile);
-    installation.finishingEarlierRun = killed && killed->stage == RunJournal::Stage::Installing;
+    installation.finishingEarlierRun = (killed && killed->stage == RunJournal::Stage::Installing)
+        || CopiesLeftGathered(updater.programFolder) || CopiesLeftGathered(state.SystemFolder);
     if (!installation.finishingEarlierRun) {
         StartGatheringCopies(updater.programFolder);
         StartGatheringCopies(state.SystemFolder);
@@ -122,6 +123,7 @@ void UpdateRun(Installation& installation)
     int count = state.OfferedList.count;
     int installedThrough = 0;
     bool failed = false;
+    bool copiesComplete = false;
     for (int i = 1; i <= count && !failed; ++i) {
         SelectUpdate(updater, i - 1);
         UpdateRecord record = ParseUpdateRecord(state.OfferedList.At(i));
@@ -144,6 +146,7 @@ void UpdateRun(Installation& installation)
             failed = true;
             break;
         }
+        copiesComplete = copiesComplete || KeepsRollbackCopies(installation);
         view.SetText(Element::lblStep, "Total " + std::to_string(i) + " din " + std::to_string(view.ListCount(Element::lstUpdate)));
         std::string line = BuildHistoryRecord(record.number, run.UpdateFileList, CurrentClock().LocalTime(), run.PackageSizeText);
         run.HistoryLines += (run.HistoryLines.empty() ? "" : "\r\n") + line;
@@ -162,6 +165,7 @@ void UpdateRun(Installation& installation)
     journal.deferredSystemFiles = run.DeferredSystemFiles;
     journal.appRollbackIndex = run.AppRollbackIndex;
     journal.systemRollbackIndex = run.SystemRollbackIndex;
+    journal.keepsGatheredCopies = failed && !copiesComplete;
     WriteRunJournal(journalFile, journal);
 
     bool restart = RecordRun(updater, journal, [&] {

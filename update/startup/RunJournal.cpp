@@ -84,6 +84,7 @@ std::optional<RunJournal> ReadRunJournal(const std::filesystem::path& file)
     std::from_chars(size.data(), size.data() + size.size(), journal.historySizeBefore);
     journal.appRollbackIndex = values["appRollbackIndex"];
     journal.systemRollbackIndex = values["systemRollbackIndex"];
+    journal.keepsGatheredCopies = values["keepsGatheredCopies"] == "1";
     return journal;
 }
 
@@ -104,6 +105,7 @@ bool WriteRunJournal(const std::filesystem::path& file, const RunJournal& journa
         add("deferredSystem", path);
     add("appRollbackIndex", journal.appRollbackIndex);
     add("systemRollbackIndex", journal.systemRollbackIndex);
+    add("keepsGatheredCopies", journal.keepsGatheredCopies ? "1" : "0");
     text += "end\n";
     return ReplaceFileAtomically(file, text);
 }

@@ -28,6 +28,9 @@ struct RunJournal {
     std::vector<std::string> deferredSystemFiles;
     std::string appRollbackIndex;
     std::string systemRollbackIndex;
+    // The run failed before the update whose old files it keeps was installed whole: the copies
+    // gathered stay for the run that installs it, instead of becoming the store.
+    bool keepsGatheredCopies = false;
 };
 
 // "updaterun.journal" in the program folder.
