@@ -3,7 +3,6 @@
 #include "tillpost/CheckNumberFile.h"
 #include "tillpost/CommandFile.h"
 #include "tillpost/Frames.h"
-#include "tillpost/LinkAddress.h"
 
 #include <cstdlib>
 
@@ -30,9 +29,14 @@ std::string_view Bytes(const uint8_t* data, size_t length)
 
 } // namespace
 
-Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock)
-    : settings_(std::move(settings)), display_(display), clock_(clock)
+Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock, LinkMaker makeLink)
+    : settings_(std::move(settings)), display_(display), clock_(clock), makeLink_(std::move(makeLink))
 {
+}
+
+std::unique_ptr<DeviceLink> Printer::ClosedLinkOf(std::string_view address, const LinkContext& context)
+{
+    return CreateLink(address, false, context);
 }
 
 int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
@@ -42,7 +46,7 @@ int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
         DeleteCheckNumberFile(checkNumberFile_);
     link_.reset();
     if (address.size() <= addressLimit)
-        link_ = CreateLink(address, false, LinkContext{settings_, clock_});
+        link_ = makeLink_(address, LinkContext{settings_, clock_});
     if (link_) {
         link_->SetOption(LinkOptionWaitTxEmpty, settings_.UseHardware() ? 1 : 0);
         if (!link_->Open())
