@@ -3,7 +3,6 @@
 #include "tillpost/CheckNumberFile.h"
 #include "tillpost/CommandFile.h"
 #include "tillpost/Frames.h"
-#include "tillpost/LinkAddress.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +37,14 @@ void TellErrorStream(const std::string& text)
 
 } // namespace
 
-Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock)
-    : settings_(std::move(settings)), display_(display), clock_(clock)
+Printer::Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock, LinkMaker makeLink)
+    : settings_(std::move(settings)), display_(display), clock_(clock), makeLink_(std::move(makeLink))
 {
+}
+
+std::unique_ptr<DeviceLink> Printer::ClosedLinkOf(std::string_view address, const LinkContext& context)
+{
+    return CreateLink(address, false, context);
 }
 
 int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
@@ -55,7 +59,7 @@ int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
     }
     link_.reset();
     if (address.size() <= addressLimit)
-        link_ = CreateLink(address, false, LinkContext{settings_, clock_});
+        link_ = makeLink_(address, LinkContext{settings_, clock_});
     if (link_) {
         link_->SetOption(LinkOptionWaitTxEmpty, settings_.UseHardware() ? 1 : 0);
         if (!link_->Open())

@@ -3,10 +3,12 @@
 #include "tillpost/Conversion.h"
 #include "tillpost/DeviceLink.h"
 #include "tillpost/ErrorCodes.h"
+#include "tillpost/LinkAddress.h"
 #include "tillpost/Settings.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +19,11 @@
 // Operations that can fail return 0 or the code they reported.
 class Printer {
 public:
-    Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock = CurrentClock());
+    // Makes the closed link of an address; none when the address names nothing.
+    using LinkMaker = std::function<std::unique_ptr<DeviceLink>(std::string_view address, const LinkContext& context)>;
+
+    Printer(SenderSettings settings, ErrorDisplay& display, Clock& clock = CurrentClock(),
+            LinkMaker makeLink = ClosedLinkOf);
 
     // Deletes the check-number file, opens a fresh link and detects the protocol type. An
     // address longer than the limit gives no link. A check-number file that cannot be
@@ -48,6 +54,8 @@ public:
     const SenderSettings& Settings() const { return settings_; }
 
 private:
+    static std::unique_ptr<DeviceLink> ClosedLinkOf(std::string_view address, const LinkContext& context);
+
     bool WriteFrame(const std::string& frame);
     // Frames the payload after the header, writes it and reads the acknowledgement.
     int SendCommand(std::string_view payload);
@@ -55,6 +63,7 @@ private:
     SenderSettings settings_;
     ErrorDisplay& display_;
     Clock& clock_;
+    LinkMaker makeLink_;
     std::string serialNumber_ = "000000";
     int protocolType_ = 0;
     uint8_t seed_ = 0;
