@@ -1,5 +1,7 @@
 #include "update/startup/Download.h"
 
+#include "update/startup/ResumedAnswer.h"
+
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "update/startup/BodyPieces.h"
@@ -117,12 +119,6 @@ DownloadResult Fetch(const std::string& url, const std::filesystem::path& target
     return {false, written ? outcome.reason : CannotWrite(target)};
 }
 
-// The kept bytes of a package that the next request asks for the rest of.
-struct Resumption {
-    PartialDownload partial;
-    std::int64_t held = 0;
-};
-
 std::optional<Resumption> ResumptionOf(const fs::path& package, const std::string& url)
 {
     std::optional<PartialDownload> partial = ReadPartialDownload(package);
@@ -132,39 +128,6 @@ std::optional<Resumption> ResumptionOf(const fs::path& package, const std::strin
         || ResumeValidator(*partial).empty())
         return std::nullopt;
     return Resumption {*partial, held};
-}
-
-// The digits at the front of text, and the separator after them.
-bool TakeNumber(std::string_view& text, std::int64_t& number, std::string_view separator)
-{
-    const char* end = text.data() + text.size();
-    auto [after, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || !std::string_view(after, static_cast<size_t>(end - after)).starts_with(separator))
-        return false;
-    text.remove_prefix(static_cast<size_t>(after - text.data()) + separator.size());
-    return true;
-}
-
-// A partial answer is taken only when it is exactly the rest of the same package: its
-// Content-Range runs from the first byte not kept to the end of a package of the kept size,
-// and no validator it carries differs from the kept ones.
-bool IsTheRest(const ResponseHead& head, const Resumption& resumption)
-{
-    std::string_view range = head.contentRange;
-    std::int64_t first = -1;
-    std::int64_t last = -1;
-    std::int64_t total = -1;
-    constexpr std::string_view Unit = "bytes ";
-    if (!range.starts_with(Unit))
-        return false;
-    range.remove_prefix(Unit.size());
-    if (!TakeNumber(range, first, "-") || !TakeNumber(range, last, "/") || !TakeNumber(range, total, "") || !range.empty())
-        return false;
-    const PartialDownload& kept = resumption.partial;
-    return first == resumption.held && total == kept.totalSize && last == total - 1
-        && (head.announcedSize < 0 || head.announcedSize == total - first)
-        && (head.etag.empty() || head.etag == kept.etag)
-        && (head.lastModified.empty() || head.lastModified == kept.lastModified);
 }
 
 // A package's body goes into its kept bytes: after them when the answer is their rest, else
