@@ -5,8 +5,11 @@
 #include "support/TempFolder.h"
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 #include <string>
+#include <string_view>
 
 // Reads what a killed download left beside a package (its description file, on disk) and
 // judges an answer's Content-Range, ETag and Last-Modified against it, as the next download
@@ -63,18 +66,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!IsTheRest(head, Resumption{*kept, held}))
         return 0;
-    std::string expected = "bytes " + std::to_string(held) + "-" + std::to_string(kept->totalSize - 1) + "/"
-        + std::to_string(kept->totalSize);
-    // The numbers may carry leading zeros; their values must be these.
-    std::string digitsOnly;
-    for (size_t at = 0; at < head.contentRange.size(); ++at) {
-        bool leadingZero = head.contentRange[at] == '0' && at + 1 < head.contentRange.size()
-            && std::isdigit(static_cast<unsigned char>(head.contentRange[at + 1]))
-            && (at == 0 || !std::isdigit(static_cast<unsigned char>(head.contentRange[at - 1])));
-        if (!leadingZero)
-            digitsOnly += head.contentRange[at];
+    // Read again, apart: "bytes ", then three runs of digits separated by "-" and "/".
+    std::string_view range = head.contentRange;
+    std::vector<std::int64_t> numbers;
+    Require(range.starts_with("bytes "), "an answer taken names bytes");
+    range.remove_prefix(6);
+    for (char separator : {'-', '/', '\0'}) {
+        size_t digits = range.find_first_not_of("0123456789");
+        digits = digits == std::string_view::npos ? range.size() : digits;
+        Require(digits > 0, "an answer taken has its three numbers");
+        std::int64_t number = 0;
+        for (char c : range.substr(0, digits))
+            number = number > (INT64_MAX - 9) / 10 ? INT64_MAX : number * 10 + (c - '0');
+        numbers.push_back(number);
+        range.remove_prefix(digits);
+        if (separator != '\0') {
+            Require(!range.empty() && range.front() == separator, "an answer taken separates its numbers");
+            range.remove_prefix(1);
+        }
     }
-    Require(digitsOnly == expected, "an answer taken is the rest of the package, to its end");
+    Require(range.empty(), "an answer taken has nothing after its numbers");
+    Require(numbers[0] == held && numbers[2] == kept->totalSize && numbers[1] == kept->totalSize - 1,
+            "an answer taken is the rest of the package, to its end");
     Require(head.announcedSize < 0 || head.announcedSize == kept->totalSize - held, "an answer taken announces the rest");
     Require(head.etag.empty() || head.etag == kept->etag, "an answer taken has no other ETag");
     Require(head.lastModified.empty() || head.lastModified == kept->lastModified, "an answer taken has no other date");
