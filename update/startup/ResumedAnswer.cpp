@@ -5,9 +5,12 @@
 
 namespace {
 
-// The digits at the front of text, and the separator after them.
+// The digits at the front of text (no sign: the header has none), and the separator after
+// them.
 bool TakeNumber(std::string_view& text, std::int64_t& number, std::string_view separator)
 {
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
     const char* end = text.data() + text.size();
     auto [after, error] = std::from_chars(text.data(), end, number);
     if (error != std::errc() || !std::string_view(after, static_cast<size_t>(end - after)).starts_with(separator))
