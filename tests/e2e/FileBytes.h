@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// Whole files of the tests, as bytes: nothing when a file cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes the file whole with its permission bits, making its folders.
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes,
+                       std::filesystem::perms mode = std::filesystem::perms(0644))
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::permissions(file, mode);
+}

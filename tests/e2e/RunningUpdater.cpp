@@ -1,0 +1,108 @@
+#include "e2e/RunningUpdater.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Command(const Till& till, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command {(till.Program() / "update.exe").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+std::vector<std::string> Environment(const Till& till, const XvfbDisplay& display,
+                                     const std::vector<std::string>& variables)
+{
+    std::vector<std::string> environment = till.Variables();
+    environment.push_back(display.Variable());
+    // The see-through mask of the window needs X11 itself.
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    return environment;
+}
+
+} // namespace
+
+RunningUpdater::RunningUpdater(const Till& till, const XvfbDisplay& display, const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& variables)
+    : display_(display), errors_(till.Root() / "marks" / "update.err"),
+      process_(Command(till, arguments), ChildSetup {.output = till.Root() / "marks" / "update.out",
+                                                     .errors = errors_,
+                                                     .folder = till.Program(),
+                                                     .variables = Environment(till, display, variables)}),
+      pid_(process_.Pid())
+{
+}
+
+std::optional<std::string> RunningUpdater::Window(const std::string& title, int seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        std::optional<std::string> found = display_.Client(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", "^" + title + "$"});
+        if (found && !found->empty())
+            return found->substr(0, found->find('\n'));
+        if (std::chrono::steady_clock::now() >= deadline || !process_.Running())
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool RunningUpdater::Answer(const std::string& title, const std::vector<std::string>& keys, int seconds)
+{
+    std::optional<std::string> window = Window(title, seconds);
+    if (!window || !display_.Client({"xdotool", "windowfocus", "--sync", *window}))
+        return false;
+    std::vector<std::string> typing = {"xdotool", "key", "--delay", "40"};
+    typing.insert(typing.end(), keys.begin(), keys.end());
+    return display_.Client(typing).has_value();
+}
+
+RunningUpdater::Ending RunningUpdater::RunToTheEnd(int seconds)
+{
+    Ending ending;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (process_.Running() && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& [title, key] : {std::pair {"Ventaro Update", "Escape"}, std::pair {"Eroare", "Return"}}) {
+            if (Answer(title, {key}, 0))
+                ending.boxes.push_back(title);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ending.end = End(1);
+    return ending;
+}
+
+RunningUpdater::Ending RunningUpdater::InstallOffered(int seconds)
+{
+    if (!Answer("Update ORVEX", {"Return"}))
+        return {End(1), {}};
+    return RunToTheEnd(seconds);
+}
+
+std::string RunningUpdater::Errors() const
+{
+    std::ifstream in(errors_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<pid_t> ProcessesRunningFrom(const fs::path& folder)
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        fs::path program = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && program.parent_path() == folder)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
