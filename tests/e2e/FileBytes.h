@@ -20,3 +20,9 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     std::filesystem::permissions(file, mode);
 }
+
+// Whether two files hold the same bytes (said so without printing them, as some are large).
+inline bool SameBytes(const std::filesystem::path& file, const std::filesystem::path& other)
+{
+    return ReadBytes(file) == ReadBytes(other);
+}

@@ -89,7 +89,9 @@ TillContents Till::Contents() const
     const std::string rootText = root_.string();
     for (const char* folder : {"program", "system", "registry"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root_ / folder)) {
-            if (!entry.is_regular_file())
+            // A start that finds nothing to install leaves the version file it fetched, as the
+            // updater always has; the next run deletes it.
+            if (!entry.is_regular_file() || entry.path() == Program() / "updatever.dat")
                 continue;
             std::string bytes = ReadBytes(entry.path());
             for (size_t at; (at = bytes.find(rootText)) != std::string::npos;)

@@ -9,8 +9,8 @@
 
 // What a till's folders hold: every file by its path from the till's folder, as its
 // permission bits and its bytes (large files by a hash of them). The till's own folder is
-// written ROOT in them and the times of the history are left out, so that two tills that
-// installed the same updates look the same.
+// written ROOT in them, and the times of the history and the fetched "updatever.dat" are left
+// out, so that two tills that installed the same updates look the same.
 using TillContents = std::map<std::string, std::string>;
 
 // A till's folders for one test: the program folder with its own copy of update.exe, "App.ini"

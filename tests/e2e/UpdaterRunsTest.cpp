@@ -98,8 +98,8 @@ TEST_F(UpdaterRuns, EnterInstallsTheThreeUpdatesOfTheWebServer)
 
     // Each file as the last update that holds it published it.
     for (const char* name : {"1/Ventaro.exe", "2/Rapoarte/Casier.rpt", "3/preturi.dat", "3/bonuri.dat", "3/Rapoarte/Z.rpt"})
-        EXPECT_EQ(Program(std::string(name).substr(2)), Published(name)) << name;
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(NEW_COMPONENT));
+        EXPECT_TRUE(Program(std::string(name).substr(2)) == Published(name)) << name;
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
     EXPECT_FALSE(fs::exists(till->Program() / "grid.ocx"));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
     std::vector<std::string> history = Lines(Program("localupdate.log"));
@@ -107,8 +107,8 @@ TEST_F(UpdaterRuns, EnterInstallsTheThreeUpdatesOfTheWebServer)
     EXPECT_TRUE(history[0].starts_with("1|Rapoarte/Z.rpt ? Ventaro.exe ? bonuri.dat|")) << history[0];
     EXPECT_TRUE(history[2].starts_with("3|")) << history[2];
     // What the third update replaced is kept for a rollback, in both folders.
-    EXPECT_EQ(Program("tmpRollBack/bonuri.dat"), Published("1/bonuri.dat"));
-    EXPECT_EQ(till->Read(till->System() / "tmpRollBack/grid.ocx"), ReadBytes(OLD_COMPONENT));
+    EXPECT_TRUE(Program("tmpRollBack/bonuri.dat") == Published("1/bonuri.dat"));
+    EXPECT_TRUE(SameBytes(till->System() / "tmpRollBack/grid.ocx", OLD_COMPONENT));
     EXPECT_EQ(Lines(till->Read(till->Marks("registered"))).size(), 1u);
     // The new point-of-sale program is started once the run is over.
     EXPECT_TRUE(Eventually([&] { return till->Read(till->Marks("started")).starts_with("Ventaro 2 "); }));
@@ -144,8 +144,8 @@ TEST_F(UpdaterRuns, ReupdateInstallsTheLastUpdateAgainWithoutRecordingIt)
     RunningUpdater::Ending ending = updater.RunToTheEnd();
     EXPECT_EQ(ending.end.exitCode, 0) << updater.Errors();
     EXPECT_EQ(ending.boxes, std::vector<std::string> {}) << "a reupdate shows no box at its end";
-    EXPECT_EQ(Program("Rapoarte/Z.rpt"), Published("3/Rapoarte/Z.rpt"));
-    EXPECT_EQ(Program("preturi.dat"), Published("3/preturi.dat"));
+    EXPECT_TRUE(Program("Rapoarte/Z.rpt") == Published("3/Rapoarte/Z.rpt"));
+    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
     EXPECT_EQ(Program("localupdate.dat"), list);
     EXPECT_EQ(Program("localupdate.log"), history);
     EXPECT_FALSE(fs::exists(till->Program() / "localupdate.bak"));
@@ -167,9 +167,9 @@ TEST_F(UpdaterRuns, RollbackPutsBackWhatTheLastUpdateReplacedAndTrimsTheLists)
     // It ends as every updater ends after a rollback: all of them are killed.
     EXPECT_EQ(updater.End().signal, SIGKILL);
 
-    EXPECT_EQ(Program("bonuri.dat"), Published("1/bonuri.dat"));
-    EXPECT_EQ(Program("Rapoarte/Z.rpt"), Published("2/Rapoarte/Z.rpt"));
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(OLD_COMPONENT));
+    EXPECT_TRUE(Program("bonuri.dat") == Published("1/bonuri.dat"));
+    EXPECT_TRUE(Program("Rapoarte/Z.rpt") == Published("2/Rapoarte/Z.rpt"));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
     EXPECT_EQ(Program("localupdate.dat"), FirstLines(list, 2));
     EXPECT_EQ(Program("localupdate.log"), FirstLines(history, 2));
     EXPECT_FALSE(fs::exists(till->Program() / "tmpRollBack/tmpRollBackIndex.log"));
@@ -190,8 +190,8 @@ TEST_F(UpdaterRuns, RollbackOfAHeldComponentAsksForARestartAndTheBootPutsItBack)
     // Four seconds go by before the component is left for the boot; the restart is refused.
     ASSERT_TRUE(updater.Answer("Revenire la versiunea anterioara", {"Escape"}, 60));
     EXPECT_EQ(updater.End().signal, SIGKILL);
-    EXPECT_EQ(Program("bonuri.dat"), Published("1/bonuri.dat"));
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(NEW_COMPONENT));
+    EXPECT_TRUE(Program("bonuri.dat") == Published("1/bonuri.dat"));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
     EXPECT_NE(Store().find("PendingFileRenameOperations"), std::string::npos) << Store();
     EXPECT_NE(Store().find("\"VentaroUpdate1\"=\"RegSvr32.exe /s \\\"" + (till->System() / "grid.ocx").string()),
               std::string::npos)
@@ -200,7 +200,7 @@ TEST_F(UpdaterRuns, RollbackOfAHeldComponentAsksForARestartAndTheBootPutsItBack)
     held.Release();
     ChildEnd boot = Boot();
     EXPECT_EQ(boot.exitCode, 0) << till->Read(till->Marks("boot.err"));
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(OLD_COMPONENT));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
     EXPECT_EQ(Store().find("PendingFileRenameOperations\"=hex(7):"), std::string::npos) << Store();
     EXPECT_EQ(Store().find("VentaroUpdate1"), std::string::npos) << Store();
     // Registered by the run that installed it, then by the boot.
@@ -217,15 +217,15 @@ TEST_F(UpdaterRuns, AHeldComponentIsLeftForTheBootWhichReplacesAndRegistersIt)
     // Ten seconds go by before it is left for the boot; the restart is refused.
     ASSERT_TRUE(updater.Answer("Ventaro Update", {"Escape"}, 90)) << updater.Errors();
     EXPECT_EQ(updater.End().exitCode, 0);
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(OLD_COMPONENT));
-    EXPECT_EQ(Program("grid.ocx_temp"), ReadBytes(NEW_COMPONENT));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
+    EXPECT_TRUE(SameBytes(till->Program() / "grid.ocx_temp", NEW_COMPONENT));
     EXPECT_NE(Store().find("\"OrvexUpdateDll1\""), std::string::npos) << Store();
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
 
     held.Release();
     ChildEnd boot = Boot();
     EXPECT_EQ(boot.exitCode, 0) << till->Read(till->Marks("boot.err"));
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(NEW_COMPONENT));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
     EXPECT_FALSE(fs::exists(till->Program() / "grid.ocx_temp"));
     EXPECT_EQ(Store().find("OrvexUpdateDll1"), std::string::npos) << Store();
     EXPECT_EQ(Store().find("PendingFileRenameOperations\"=hex(7):"), std::string::npos) << Store();
@@ -262,8 +262,8 @@ TEST_F(UpdaterRuns, UpdateLocalInstallsFromAFolderChosenInTheDialog)
     ASSERT_TRUE(updater.Answer("Update ORVEX", {"alt+u"}));
     RunningUpdater::Ending ending = updater.RunToTheEnd();
     EXPECT_EQ(ending.end.exitCode, 0) << updater.Errors();
-    EXPECT_EQ(Program("preturi.dat"), Published("3/preturi.dat"));
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(NEW_COMPONENT));
+    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
     EXPECT_EQ(Lines(Program("localupdate.log")).size(), 3u);
 }
@@ -288,7 +288,7 @@ TEST_F(UpdaterRuns, ANewerUpdaterTakesOverTheNameAndGoesOn)
     EXPECT_EQ(Program("update.exe"), ReadBytes(NEWER_UPDATER_PROGRAM));
     for (const char* gone : {"Update_New.exe", "update_new.zip", "updatever.dat"})
         EXPECT_FALSE(fs::exists(till->Program() / gone)) << gone;
-    EXPECT_EQ(Program("preturi.dat"), Published("3/preturi.dat"));
+    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
 }
 
@@ -305,7 +305,7 @@ TEST_F(UpdaterRuns, ARaisedRevisionIsInstalledAgainWhenTheQuestionIsAnsweredYes)
         << bus.Texts(updater.Pid(), display.Name());
     ASSERT_TRUE(updater.Answer("Ventaro Update", {"Return"}));
     EXPECT_EQ(updater.End().exitCode, 0) << updater.Errors();
-    EXPECT_EQ(Program("preturi.dat"), SampleSource::Prices("2"));
+    EXPECT_TRUE(Program("preturi.dat") == SampleSource::Prices("2"));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
     EXPECT_TRUE(Lines(Program("localupdate.dat")).back().ends_with("|2"));
     // A revision pass writes no history.
@@ -337,7 +337,7 @@ TEST_F(SignedSource, ASignedSourceIsInstalled)
 {
     RunningUpdater::Ending ending = InstallOffered(*till);
     EXPECT_EQ(ending.end.exitCode, 0);
-    EXPECT_EQ(Program("preturi.dat"), Published("3/preturi.dat"));
+    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
     EXPECT_EQ(Program("UpdateDebugger.log").find("Semnatura invalida"), std::string::npos) << Program("UpdateDebugger.log");
 }
@@ -354,7 +354,7 @@ TEST_F(SignedSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
     EXPECT_NE(Program("UpdateDebugger.log").find("Semnatura invalida: 3-Preturi.upd"), std::string::npos)
         << Program("UpdateDebugger.log");
     EXPECT_FALSE(fs::exists(till->Program() / "preturi.dat"));
-    EXPECT_EQ(till->Read(till->System() / "grid.ocx"), ReadBytes(OLD_COMPONENT));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
     EXPECT_EQ(Program("localupdate.dat"), FirstLines(ReadBytes(source.Source() / "index.dat"), 2));
     EXPECT_EQ(Lines(Program("localupdate.log")).size(), 2u);
 
@@ -362,7 +362,7 @@ TEST_F(SignedSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
     ASSERT_TRUE(source.Publish({.signingKey = source.Work() / "shop.key"})) << source.Errors();
     ending = InstallOffered(*till);
     EXPECT_EQ(ending.end.exitCode, 0);
-    EXPECT_EQ(Program("preturi.dat"), Published("3/preturi.dat"));
+    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
     EXPECT_EQ(Lines(Program("localupdate.log")).size(), 3u);
 }
 
