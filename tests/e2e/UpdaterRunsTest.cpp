@@ -278,6 +278,11 @@ TEST_F(UpdaterRuns, ANewerUpdaterTakesOverTheNameAndGoesOn)
     ASSERT_TRUE(window) << "the newer updater showed no window";
     ASSERT_TRUE(display.Client({"xdotool", "windowfocus", "--sync", *window}));
     ASSERT_TRUE(display.Client({"xdotool", "key", "Return"}));
+    // The box at the end of its run, closed rather than waited for.
+    if (std::optional<std::string> box = display.WaitForWindow("Ventaro Update", 60)) {
+        display.Client({"xdotool", "windowfocus", "--sync", *box});
+        display.Client({"xdotool", "key", "Escape"});
+    }
     std::vector<pid_t> running;
     EXPECT_TRUE(Eventually([&] {
         running = ProcessesRunningFrom(till->Program());
@@ -312,7 +317,7 @@ TEST_F(UpdaterRuns, ARaisedRevisionIsInstalledAgainWhenTheQuestionIsAnsweredYes)
     EXPECT_EQ(Lines(Program("localupdate.log")).size(), 3u);
 }
 
-class SignedSource : public UpdaterRuns {
+class SignedWebSource : public UpdaterRuns {
 protected:
     void SetUp() override
     {
@@ -333,7 +338,7 @@ protected:
     }
 };
 
-TEST_F(SignedSource, ASignedSourceIsInstalled)
+TEST_F(SignedWebSource, ASignedSourceIsInstalled)
 {
     RunningUpdater::Ending ending = InstallOffered(*till);
     EXPECT_EQ(ending.end.exitCode, 0);
@@ -342,7 +347,7 @@ TEST_F(SignedSource, ASignedSourceIsInstalled)
     EXPECT_EQ(Program("UpdateDebugger.log").find("Semnatura invalida"), std::string::npos) << Program("UpdateDebugger.log");
 }
 
-TEST_F(SignedSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
+TEST_F(SignedWebSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
 {
     fs::path package = source.Source() / "3-Preturi.upd";
     std::string bytes = ReadBytes(package);
