@@ -13,22 +13,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr long BytesASecond = 1 << 20;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // A killed run's moment, chosen from outside: just before the updater's Nth rename (a file's
 // new version put in place, a list or journal replaced), or the moment a file of the program
@@ -84,9 +74,9 @@ protected:
     // A run that failed at the update named left a whole record of what it installed before.
     void ExpectRecordedBefore(const Till& till, int failedUpdate) const
     {
-        std::vector<std::string> published = Lines(ReadBytes(source.Source() / "index.dat"));
-        std::vector<std::string> local = Lines(till.Read(till.Program() / "localupdate.dat"));
-        std::vector<std::string> history = Lines(till.Read(till.Program() / "localupdate.log"));
+        std::vector<std::string> published = LinesOf(ReadBytes(source.Source() / "index.dat"));
+        std::vector<std::string> local = LinesOf(till.Read(till.Program() / "localupdate.dat"));
+        std::vector<std::string> history = LinesOf(till.Read(till.Program() / "localupdate.log"));
         EXPECT_EQ(local, std::vector<std::string>(published.begin(), published.begin() + failedUpdate - 1));
         ASSERT_EQ(history.size(), static_cast<size_t>(failedUpdate - 1)) << till.Read(till.Program() / "localupdate.log");
         for (int number = 1; number < failedUpdate; ++number)
@@ -153,7 +143,7 @@ TEST_F(Faults, TheServerStoppingInTheMiddleOfAPackageFailsTheRunAndTheNextOneRes
     std::unique_ptr<Till> till = NewTill();
     {
         RunningUpdater updater(*till, display);
-        ASSERT_TRUE(updater.Answer("Update ORVEX", {"Return"}));
+        ASSERT_TRUE(updater.StartRun());
         ASSERT_TRUE(Eventually([&] {
             std::error_code error;
             return fs::file_size(till->Program() / "3-Preturi.upd.partial", error) >= 400000 && !error;

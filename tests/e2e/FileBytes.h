@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // Whole files of the tests, as bytes: nothing when a file cannot be read.
 inline std::string ReadBytes(const std::filesystem::path& file)
@@ -25,4 +27,14 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
 inline bool SameBytes(const std::filesystem::path& file, const std::filesystem::path& other)
 {
     return ReadBytes(file) == ReadBytes(other);
+}
+
+// The lines of a text, without their line ends (CR LF or LF).
+inline std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+    return lines;
 }

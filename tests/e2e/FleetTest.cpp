@@ -4,8 +4,6 @@
 
 #include "e2e/EndToEnd.h"
 
-#include "support/Eventually.h"
-
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -16,12 +14,6 @@ namespace {
 
 class Fleet : public EndToEnd {
 protected:
-    // Whether the till's run has begun (it keeps a journal while it runs) or is over.
-    static bool RunStarted(const Till& till, RunningUpdater& updater)
-    {
-        return fs::exists(till.Program() / "updaterun.journal") || !updater.Running();
-    }
-
     void ExpectEveryTillInstalls(size_t count)
     {
         TillContents clean = CleanInstall();
@@ -35,16 +27,9 @@ protected:
         std::vector<std::unique_ptr<RunningUpdater>> updaters;
         for (const auto& till : tills)
             updaters.push_back(std::make_unique<RunningUpdater>(*till, display));
-        // Enter on each window in turn; a box of another till that came up meanwhile may take
-        // the key instead, and then it is pressed again.
-        for (size_t i = 0; i < count; ++i) {
-            bool running = false;
-            for (int attempt = 0; attempt < 5 && !running; ++attempt) {
-                updaters[i]->Answer("Update ORVEX", {"Return"}, 60);
-                running = Eventually([&] { return RunStarted(*tills[i], *updaters[i]); }, std::chrono::seconds(3));
-            }
-            EXPECT_TRUE(running) << "till " << i + 1 << " did not start its run";
-        }
+        // Enter on each window in turn.
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(updaters[i]->StartRun()) << "till " << i + 1 << " did not start its run";
         for (size_t i = 0; i < count; ++i)
             EXPECT_EQ(updaters[i]->RunToTheEnd(180).end.exitCode, 0) << "till " << i + 1 << ": " << updaters[i]->Errors();
         auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);

@@ -1,5 +1,7 @@
 #include "e2e/RunningUpdater.h"
 
+#include "support/Eventually.h"
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -31,7 +33,7 @@ std::vector<std::string> Environment(const Till& till, const XvfbDisplay& displa
 
 RunningUpdater::RunningUpdater(const Till& till, const XvfbDisplay& display, const std::vector<std::string>& arguments,
                                const std::vector<std::string>& variables)
-    : display_(display), errors_(till.Root() / "marks" / "update.err"),
+    : display_(display), journal_(till.Program() / "updaterun.journal"), errors_(till.Root() / "marks" / "update.err"),
       process_(Command(till, arguments), ChildSetup {.output = till.Root() / "marks" / "update.out",
                                                      .errors = errors_,
                                                      .folder = till.Program(),
@@ -56,12 +58,31 @@ std::optional<std::string> RunningUpdater::Window(const std::string& title, int 
 
 bool RunningUpdater::Answer(const std::string& title, const std::vector<std::string>& keys, int seconds)
 {
+    std::vector<std::string> pressing = {"xdotool", "key", "--delay", "40"};
+    pressing.insert(pressing.end(), keys.begin(), keys.end());
+    return OnWindow(title, pressing, seconds);
+}
+
+bool RunningUpdater::Type(const std::string& title, const std::string& text, int seconds)
+{
+    return OnWindow(title, {"xdotool", "type", "--delay", "10", text}, seconds);
+}
+
+bool RunningUpdater::OnWindow(const std::string& title, const std::vector<std::string>& typing, int seconds)
+{
     std::optional<std::string> window = Window(title, seconds);
-    if (!window || !display_.Client({"xdotool", "windowfocus", "--sync", *window}))
-        return false;
-    std::vector<std::string> typing = {"xdotool", "key", "--delay", "40"};
-    typing.insert(typing.end(), keys.begin(), keys.end());
-    return display_.Client(typing).has_value();
+    return window && display_.Client({"xdotool", "windowfocus", "--sync", *window}) && display_.Client(typing);
+}
+
+bool RunningUpdater::Gone(const std::string& title, int seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (Window(title, 0)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 RunningUpdater::Ending RunningUpdater::RunToTheEnd(int seconds)
@@ -79,9 +100,21 @@ RunningUpdater::Ending RunningUpdater::RunToTheEnd(int seconds)
     return ending;
 }
 
+bool RunningUpdater::StartRun(const std::vector<std::string>& keys)
+{
+    auto begun = [this] { return fs::exists(journal_) || !process_.Running(); };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!Answer("Update ORVEX", keys, 60))
+            return begun();
+        if (Eventually(begun, std::chrono::seconds(3)))
+            return true;
+    }
+    return false;
+}
+
 RunningUpdater::Ending RunningUpdater::InstallOffered(int seconds)
 {
-    if (!Answer("Update ORVEX", {"Return"}))
+    if (!StartRun())
         return {End(1), {}};
     return RunToTheEnd(seconds);
 }

@@ -23,6 +23,10 @@ public:
     std::optional<std::string> Window(const std::string& title, int seconds = 30);
     // Focuses that window once it shows and presses the keys (names as xdotool knows them).
     bool Answer(const std::string& title, const std::vector<std::string>& keys, int seconds = 30);
+    // Focuses that window once it shows and types the text into it.
+    bool Type(const std::string& title, const std::string& text, int seconds = 30);
+    // Whether no window of that title shows any more within the seconds.
+    bool Gone(const std::string& title, int seconds = 30);
 
     // Runs it to its end after the run was started: the box at the end of a run and the
     // restart question are closed with Escape (No), an error box with Enter. The titles of the
@@ -33,7 +37,12 @@ public:
     };
     Ending RunToTheEnd(int seconds = 90);
 
-    // Presses Enter on the main window, then runs it to its end.
+    // Presses the keys on the main window until its run has begun (it keeps a journal while
+    // it runs) or it ended: a key typed while the window was not ready for it, or taken by a
+    // box of another updater, is pressed again. False when the run never began.
+    bool StartRun(const std::vector<std::string>& keys = {"Return"});
+
+    // Starts the run with Enter, then runs it to its end.
     Ending InstallOffered(int seconds = 90);
 
     ChildEnd End(int seconds = 60) { return process_.Wait(std::chrono::seconds(seconds)); }
@@ -43,7 +52,11 @@ public:
     std::string Errors() const;
 
 private:
+    // Focuses that window once it shows and runs the X client on it.
+    bool OnWindow(const std::string& title, const std::vector<std::string>& client, int seconds);
+
     const XvfbDisplay& display_;
+    std::filesystem::path journal_;
     std::filesystem::path errors_;
     ChildProcess process_;
     pid_t pid_;

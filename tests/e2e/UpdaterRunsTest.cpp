@@ -11,26 +11,16 @@
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
-    return lines;
-}
-
 // The first lines of a list, each with its line end.
 std::string FirstLines(const std::string& list, size_t count)
 {
     std::string kept;
-    std::vector<std::string> lines = Lines(list);
+    std::vector<std::string> lines = LinesOf(list);
     for (size_t i = 0; i < count && i < lines.size(); ++i)
         kept += lines[i] + "\r\n";
     return kept;
@@ -39,7 +29,7 @@ std::string FirstLines(const std::string& list, size_t count)
 // Ends the point-of-sale stand-ins the till noted, which outlive the updater.
 void EndPointOfSalePrograms(const Till& till)
 {
-    for (const std::string& line : Lines(till.Read(till.Marks("started"))))
+    for (const std::string& line : LinesOf(till.Read(till.Marks("started"))))
         if (size_t blank = line.rfind(' '); blank != std::string::npos)
             kill(std::stoi(line.substr(blank + 1)), SIGKILL);
 }
@@ -102,14 +92,14 @@ TEST_F(UpdaterRuns, EnterInstallsTheThreeUpdatesOfTheWebServer)
     EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
     EXPECT_FALSE(fs::exists(till->Program() / "grid.ocx"));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
-    std::vector<std::string> history = Lines(Program("localupdate.log"));
+    std::vector<std::string> history = LinesOf(Program("localupdate.log"));
     ASSERT_EQ(history.size(), 3u) << Program("localupdate.log");
     EXPECT_TRUE(history[0].starts_with("1|Rapoarte/Z.rpt ? Ventaro.exe ? bonuri.dat|")) << history[0];
     EXPECT_TRUE(history[2].starts_with("3|")) << history[2];
     // What the third update replaced is kept for a rollback, in both folders.
     EXPECT_TRUE(Program("tmpRollBack/bonuri.dat") == Published("1/bonuri.dat"));
     EXPECT_TRUE(SameBytes(till->System() / "tmpRollBack/grid.ocx", OLD_COMPONENT));
-    EXPECT_EQ(Lines(till->Read(till->Marks("registered"))).size(), 1u);
+    EXPECT_EQ(LinesOf(till->Read(till->Marks("registered"))).size(), 1u);
     // The new point-of-sale program is started once the run is over.
     EXPECT_TRUE(Eventually([&] { return till->Read(till->Marks("started")).starts_with("Ventaro 2 "); }));
     for (const char* gone : {"index.dat", "updaterun.journal", "1-Casa.upd", "3-Preturi.upd", "Ventaro.exe_temp_exe"})
@@ -125,7 +115,7 @@ TEST_F(UpdaterRuns, NothingOfferedStartsThePointOfSaleProgramOnce)
         EXPECT_EQ(updater.End().exitCode, 0) << updater.Errors();
         ASSERT_TRUE(Eventually([&] { return !till->Read(till->Marks("started")).empty(); })) << "start " << start;
     }
-    EXPECT_EQ(Lines(till->Read(till->Marks("started"))).size(), 1u) << till->Read(till->Marks("started"));
+    EXPECT_EQ(LinesOf(till->Read(till->Marks("started"))).size(), 1u) << till->Read(till->Marks("started"));
     EXPECT_TRUE(till->Read(till->Marks("started")).starts_with("Ventaro 1 "));
     EXPECT_FALSE(fs::exists(till->Program() / "index.dat"));
     EXPECT_FALSE(fs::exists(till->Program() / "localupdate.log"));
@@ -175,8 +165,8 @@ TEST_F(UpdaterRuns, RollbackPutsBackWhatTheLastUpdateReplacedAndTrimsTheLists)
     EXPECT_FALSE(fs::exists(till->Program() / "tmpRollBack/tmpRollBackIndex.log"));
     EXPECT_FALSE(fs::exists(till->System() / "tmpRollBack/tmpRollBackIndex.log"));
     // The put-back component is registered again, and the point-of-sale program started.
-    EXPECT_EQ(Lines(till->Read(till->Marks("registered"))).size(), 2u);
-    EXPECT_TRUE(Eventually([&] { return Lines(till->Read(till->Marks("started"))).size() == 2; }));
+    EXPECT_EQ(LinesOf(till->Read(till->Marks("registered"))).size(), 2u);
+    EXPECT_TRUE(Eventually([&] { return LinesOf(till->Read(till->Marks("started"))).size() == 2; }));
 }
 
 TEST_F(UpdaterRuns, RollbackOfAHeldComponentAsksForARestartAndTheBootPutsItBack)
@@ -204,7 +194,7 @@ TEST_F(UpdaterRuns, RollbackOfAHeldComponentAsksForARestartAndTheBootPutsItBack)
     EXPECT_EQ(Store().find("PendingFileRenameOperations\"=hex(7):"), std::string::npos) << Store();
     EXPECT_EQ(Store().find("VentaroUpdate1"), std::string::npos) << Store();
     // Registered by the run that installed it, then by the boot.
-    EXPECT_EQ(Lines(till->Read(till->Marks("registered"))).size(), 2u);
+    EXPECT_EQ(LinesOf(till->Read(till->Marks("registered"))).size(), 2u);
 }
 
 TEST_F(UpdaterRuns, AHeldComponentIsLeftForTheBootWhichReplacesAndRegistersIt)
@@ -213,7 +203,7 @@ TEST_F(UpdaterRuns, AHeldComponentIsLeftForTheBootWhichReplacesAndRegistersIt)
     if (!held.Mounted())
         GTEST_SKIP() << "a file in use is one bound over itself here: " << held.Failure();
     RunningUpdater updater(*till, display);
-    ASSERT_TRUE(updater.Answer("Update ORVEX", {"Return"})) << updater.Errors();
+    ASSERT_TRUE(updater.StartRun()) << updater.Errors();
     // Ten seconds go by before it is left for the boot; the restart is refused.
     ASSERT_TRUE(updater.Answer("Ventaro Update", {"Escape"}, 90)) << updater.Errors();
     EXPECT_EQ(updater.End().exitCode, 0);
@@ -255,17 +245,17 @@ TEST_F(UpdaterRuns, UpdateLocalInstallsFromAFolderChosenInTheDialog)
     // The settings panel: past Iesire and the typed text to "Actualizare locala", whose tick
     // opens the dialog.
     ASSERT_TRUE(updater.Answer("Update ORVEX", {"Tab", "Tab", "Tab", "space"})) << updater.Errors();
-    ASSERT_TRUE(updater.Window("Selectati directorul:", 10));
-    ASSERT_TRUE(display.Client({"xdotool", "type", "--delay", "10", source.Source().string()}));
-    ASSERT_TRUE(display.Client({"xdotool", "key", "Return"}));
+    ASSERT_TRUE(updater.Type("Selectati directorul:", source.Source().string(), 10)) << "no folder dialog";
+    ASSERT_TRUE(updater.Answer("Selectati directorul:", {"Return"}));
+    ASSERT_TRUE(updater.Gone("Selectati directorul:"));
     // Enter no longer starts the run once a key was typed; the access key of Update does.
-    ASSERT_TRUE(updater.Answer("Update ORVEX", {"alt+u"}));
+    ASSERT_TRUE(updater.StartRun({"alt+u"}));
     RunningUpdater::Ending ending = updater.RunToTheEnd();
     EXPECT_EQ(ending.end.exitCode, 0) << updater.Errors();
     EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
     EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
-    EXPECT_EQ(Lines(Program("localupdate.log")).size(), 3u);
+    EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 3u);
 }
 
 TEST_F(UpdaterRuns, ANewerUpdaterTakesOverTheNameAndGoesOn)
@@ -312,9 +302,9 @@ TEST_F(UpdaterRuns, ARaisedRevisionIsInstalledAgainWhenTheQuestionIsAnsweredYes)
     EXPECT_EQ(updater.End().exitCode, 0) << updater.Errors();
     EXPECT_TRUE(Program("preturi.dat") == SampleSource::Prices("2"));
     EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
-    EXPECT_TRUE(Lines(Program("localupdate.dat")).back().ends_with("|2"));
+    EXPECT_TRUE(LinesOf(Program("localupdate.dat")).back().ends_with("|2"));
     // A revision pass writes no history.
-    EXPECT_EQ(Lines(Program("localupdate.log")).size(), 3u);
+    EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 3u);
 }
 
 class SignedWebSource : public UpdaterRuns {
@@ -331,7 +321,7 @@ protected:
         if (made.exitCode != 0)
             GTEST_SKIP() << "needs minisign";
         ASSERT_TRUE(source.Publish({.signingKey = key})) << source.Errors();
-        std::vector<std::string> lines = Lines(ReadBytes(publicKey));
+        std::vector<std::string> lines = LinesOf(ReadBytes(publicKey));
         ASSERT_EQ(lines.size(), 2u);
         // The debug list goes to "UpdateDebugger.log" at the end of a run.
         till->WriteSettings(nginx->SourceUrl(), "CheiePublica=" + lines[1] + "\r\nLog=1\r\n");
@@ -361,14 +351,14 @@ TEST_F(SignedWebSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
     EXPECT_FALSE(fs::exists(till->Program() / "preturi.dat"));
     EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
     EXPECT_EQ(Program("localupdate.dat"), FirstLines(ReadBytes(source.Source() / "index.dat"), 2));
-    EXPECT_EQ(Lines(Program("localupdate.log")).size(), 2u);
+    EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 2u);
 
     // Signed again as it is now, it is offered and installed at the next start.
     ASSERT_TRUE(source.Publish({.signingKey = source.Work() / "shop.key"})) << source.Errors();
     ending = InstallOffered(*till);
     EXPECT_EQ(ending.end.exitCode, 0);
     EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
-    EXPECT_EQ(Lines(Program("localupdate.log")).size(), 3u);
+    EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 3u);
 }
 
 } // namespace
