@@ -16,7 +16,7 @@ void EndToEnd::SetUp()
         if (!Installed(program))
             GTEST_SKIP() << "needs " << program << " (Debian packages xvfb, xdotool, nginx)";
     ASSERT_TRUE(source.Publish()) << source.Errors();
-    nginx = std::make_unique<NginxServer>(NginxServer::Settings {.root = source.Root(), .rateLimit = rateLimit_});
+    nginx = std::make_unique<NginxServer>(NginxServer::Settings {.root = source.Root(), .slowPath = slowPath_, .slowRate = slowRate_});
     ASSERT_TRUE(nginx->Started()) << nginx->Failure();
     ASSERT_TRUE(display.Started()) << "no X display came up";
 }

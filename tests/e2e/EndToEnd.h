@@ -16,7 +16,9 @@
 // missing.
 class EndToEnd : public testing::Test {
 protected:
-    explicit EndToEnd(long rateLimit = 0) : rateLimit_(rateLimit) {}
+    EndToEnd() = default;
+    // One path of the server answers slowly.
+    EndToEnd(std::string slowPath, long slowRate) : slowPath_(std::move(slowPath)), slowRate_(slowRate) {}
 
     void SetUp() override;
 
@@ -34,7 +36,8 @@ protected:
     XvfbDisplay display;
 
 private:
-    long rateLimit_;
+    std::string slowPath_;
+    long slowRate_ = 0;
 };
 
 // Whether the program is installed where Debian puts it.

@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long BytesASecond = 1 << 20;
-
 // A killed run's moment, chosen from outside: just before the updater's Nth rename (a file's
 // new version put in place, a list or journal replaced), or the moment a file of the program
 // folder holds so many bytes (a package arriving, a member being written).
@@ -52,8 +50,9 @@ std::vector<std::string> RenameKiller(const std::string& variable)
 
 class Faults : public EndToEnd {
 protected:
-    // Packages take a second or two to arrive, so that a moment in the middle of one is there.
-    Faults() : EndToEnd(BytesASecond) {}
+    // The third package, of 1.3 MB, takes two seconds or so to arrive, half a megabyte at once
+    // and the rest at that rate, so that the moments in the middle of it are there.
+    Faults() : EndToEnd("/VentaroUpdate/3-Preturi.upd", 512 * 1024) {}
 
     // A start after a failed or killed run: a killed run is finished by the updater itself,
     // anything else is offered again and installed with Enter.
@@ -146,7 +145,7 @@ TEST_F(Faults, TheServerStoppingInTheMiddleOfAPackageFailsTheRunAndTheNextOneRes
         ASSERT_TRUE(updater.StartRun());
         ASSERT_TRUE(Eventually([&] {
             std::error_code error;
-            return fs::file_size(till->Program() / "3-Preturi.upd.partial", error) >= 400000 && !error;
+            return fs::file_size(till->Program() / "3-Preturi.upd.partial", error) >= 700000 && !error;
         }, std::chrono::seconds(30)));
         nginx->Stop();
         RunningUpdater::Ending ending = updater.RunToTheEnd();
@@ -185,18 +184,16 @@ TEST_F(Faults, AFullProgramFolderFailsTheRunCleanlyAndALaterRunWithSpaceComplete
 }
 
 // Room for the third's package too, not for its price list: the files of the third update
-// before it are in place when the run fails, and the next run, which installs the update
-// whole, takes those new files for the old ones it keeps for a rollback (the rollback copies
-// of the report and of the component are lost). Enabled once a failed run leaves what it
-// kept for the next.
-TEST_F(Faults, DISABLED_AFullProgramFolderInTheMiddleOfAPackageLosesNoRollbackCopy)
+// before it are in place when the run fails, and the run that installs it whole still keeps
+// the files as they were before the first attempt for a rollback.
+TEST_F(Faults, AFullProgramFolderInTheMiddleOfAPackageLosesNoRollbackCopy)
 {
     ExpectFullDiskFailsCleanly(1800 * 1024);
 }
 
 TEST_F(Faults, KilledAtFiveMomentsTheNextStartFinishesTheJob)
 {
-    ExpectEveryKillFinished(5, {{"with the third package 40 % there", 0, "3-Preturi.upd.partial", 540000},
+    ExpectEveryKillFinished(5, {{"with the third package half there", 0, "3-Preturi.upd.partial", 700000},
                                 {"as the price list is being written", 0, "preturi.dat_temp", 0}});
 }
 
@@ -204,10 +201,10 @@ class LongFaults : public Faults {};
 
 TEST_F(LongFaults, KilledAtTwentyMomentsTheNextStartFinishesTheJob)
 {
-    ExpectEveryKillFinished(20, {{"with the first package half there", 0, "1-Casa.upd.partial", 100000},
-                                 {"with the third package a fifth there", 0, "3-Preturi.upd.partial", 270000},
+    ExpectEveryKillFinished(20, {{"with the third package half there", 0, "3-Preturi.upd.partial", 700000},
                                  {"with the third package nearly there", 0, "3-Preturi.upd.partial", 1200000},
                                  {"as the receipts data is being written", 0, "bonuri.dat_temp", 0},
+                                 {"as the component is being written", 0, "grid.ocx_temp", 0},
                                  {"as the price list is being written", 0, "preturi.dat_temp", 0}});
 }
 

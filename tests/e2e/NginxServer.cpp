@@ -82,8 +82,8 @@ void NginxServer::WriteConfiguration() const
         text << "  " << kind << "_temp_path " << folder << "/temp/" << kind << ";\n";
     text << "  default_type application/octet-stream;\n  sendfile on;\n"
          << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << settings_.root.string() << ";\n";
-    if (settings_.rateLimit > 0)
-        text << "    location /VentaroUpdate/ { limit_rate " << settings_.rateLimit << "; }\n";
+    if (settings_.slowRate > 0)
+        text << "    location = " << settings_.slowPath << " { limit_rate " << settings_.slowRate << "; }\n";
     text << "  }\n}\n";
     folder_.Write("nginx.conf", text.str());
 }

@@ -15,8 +15,10 @@ class NginxServer {
 public:
     struct Settings {
         std::filesystem::path root;
-        // Bytes a second that each answer below /VentaroUpdate/ is sent at; 0: no limit.
-        long rateLimit = 0;
+        // A path whose answer is sent at so many bytes a second (0: no limit), after the first
+        // second's worth at once, as nginx limits a rate.
+        std::string slowPath = "";
+        long slowRate = 0;
     };
 
     explicit NginxServer(Settings settings);
