@@ -123,7 +123,7 @@ TEST_F(UpdaterRuns, NothingOfferedStartsThePointOfSaleProgramOnce)
 
 TEST_F(UpdaterRuns, ReupdateInstallsTheLastUpdateAgainWithoutRecordingIt)
 {
-    InstallEverything();
+    ASSERT_NO_FATAL_FAILURE(InstallEverything());
     std::string history = Program("localupdate.log");
     std::string list = Program("localupdate.dat");
     std::ofstream(till->Program() / "Rapoarte/Z.rpt") << "stricat\n";
@@ -143,7 +143,7 @@ TEST_F(UpdaterRuns, ReupdateInstallsTheLastUpdateAgainWithoutRecordingIt)
 
 TEST_F(UpdaterRuns, RollbackPutsBackWhatTheLastUpdateReplacedAndTrimsTheLists)
 {
-    InstallEverything();
+    ASSERT_NO_FATAL_FAILURE(InstallEverything());
     std::string list = Program("localupdate.dat");
     std::string history = Program("localupdate.log");
     AccessibilityBus bus;
@@ -171,7 +171,7 @@ TEST_F(UpdaterRuns, RollbackPutsBackWhatTheLastUpdateReplacedAndTrimsTheLists)
 
 TEST_F(UpdaterRuns, RollbackOfAHeldComponentAsksForARestartAndTheBootPutsItBack)
 {
-    InstallEverything();
+    ASSERT_NO_FATAL_FAILURE(InstallEverything());
     HeldFile held(till->System() / "grid.ocx");
     if (!held.Mounted())
         GTEST_SKIP() << "a file in use is one bound over itself here: " << held.Failure();
@@ -224,7 +224,7 @@ TEST_F(UpdaterRuns, AHeldComponentIsLeftForTheBootWhichReplacesAndRegistersIt)
 
 TEST_F(UpdaterRuns, TheInformationWindowShowsTheInstalledUpdates)
 {
-    InstallEverything();
+    ASSERT_NO_FATAL_FAILURE(InstallEverything());
     AccessibilityBus bus;
     if (!bus.Started())
         GTEST_SKIP() << "needs dbus-daemon and at-spi2-core";
@@ -289,7 +289,7 @@ TEST_F(UpdaterRuns, ANewerUpdaterTakesOverTheNameAndGoesOn)
 
 TEST_F(UpdaterRuns, ARaisedRevisionIsInstalledAgainWhenTheQuestionIsAnsweredYes)
 {
-    InstallEverything();
+    ASSERT_NO_FATAL_FAILURE(InstallEverything());
     ASSERT_TRUE(source.Publish({.thirdRevision = 2, .pricesEdition = "2"})) << source.Errors();
     AccessibilityBus bus;
     if (!bus.Started())
