@@ -1,75 +1,35 @@
 #include "e2e/XvfbDisplay.h"
 
-#include <signal.h>
-
-#include <cerrno>
+#include <csignal>
 #include <chrono>
-#include <fstream>
-#include <filesystem>
 #include <thread>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-fs::path LockOf(int number)
-{
-    return "/tmp/.X" + std::to_string(number) + "-lock";
-}
-
-fs::path SocketOf(int number)
-{
-    return "/tmp/.X11-unix/X" + std::to_string(number);
-}
-
-// A display is in use while the server named in its lock runs; a server that was killed
-// leaves its lock and socket behind, which a new one may take over.
-bool DisplayInUse(int number)
-{
-    std::ifstream lock(LockOf(number));
-    long pid = 0;
-    if (!(lock >> pid))
-        return false;
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
-} // namespace
 
 XvfbDisplay::XvfbDisplay()
 {
-    for (int number = 60; number < 100; ++number) {
-        if (DisplayInUse(number))
-            continue;
-        std::error_code ignored;
-        fs::remove(LockOf(number), ignored);
-        fs::remove(SocketOf(number), ignored);
-        std::string name = ":" + std::to_string(number);
-        // Without a reset when the last client leaves, the backdrop and the settings stay.
-        server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string> {"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-            ChildSetup{.output = logs_ / "xvfb.out", .errors = logs_ / "xvfb.err"});
-        if (!server_->Started())
+    // Xvfb says which display it took once it accepts clients, and passes over a lock that a
+    // killed server left. Without a reset when the last client leaves, the backdrop and the
+    // settings stay.
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string> {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        ChildSetup {.output = logs_ / "display", .errors = logs_ / "xvfb.err"});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server_->Running() && std::chrono::steady_clock::now() < deadline) {
+        std::string number = logs_.Read("display");
+        if (number.ends_with('\n')) {
+            name_ = ":" + number.substr(0, number.size() - 1);
             return;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (fs::exists(SocketOf(number))) {
-                name_ = name;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        server_.reset();
-        return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    server_.reset();
 }
 
 XvfbDisplay::~XvfbDisplay()
 {
-    // Asked to end, the server takes its lock and socket away; killed, it would not.
-    if (server_) {
-        server_->Signal(SIGTERM);
-        server_->Wait(std::chrono::seconds(5));
-    }
+    if (!server_)
+        return;
+    server_->Signal(SIGTERM);
+    server_->Wait(std::chrono::seconds(5));
 }
 
 std::optional<std::string> XvfbDisplay::Client(const std::vector<std::string>& arguments) const

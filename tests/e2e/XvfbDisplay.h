@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// A real X display for one test: Xvfb on the first free display number from 60, with a
-// screen of 1024 x 768, ended with the object. Started() is false when Xvfb is not installed
-// or no display came up within ten seconds.
+// A real X display for one test: Xvfb on a display number it finds free, with a screen of
+// 1024 x 768, ended with the object (asked to end first, so that it takes its lock file and
+// socket away). Started() is false when Xvfb is not installed or no display came up within ten
+// seconds.
 class XvfbDisplay {
 public:
     XvfbDisplay();

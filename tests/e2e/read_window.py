@@ -21,6 +21,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from accessible_texts import nodes  # noqa: E402
+
 
 def wait_for(condition, seconds):
     end = time.monotonic() + seconds
@@ -39,18 +41,6 @@ def application(name):
         if child is not None and child.get_name() == name:
             return child
     return None
-
-
-def nodes(root):
-    """Every accessible under root, depth first."""
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        if node is None:
-            continue
-        yield node
-        for index in range(node.get_child_count() - 1, -1, -1):
-            stack.append(node.get_child_at_index(index))
 
 
 def role(node):

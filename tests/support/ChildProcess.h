@@ -42,6 +42,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0 || end_.has_value(); }
+    // Its process id while it runs; 0 once it was waited for.
+    pid_t Pid() const { return pid_; }
     void Signal(int signal) const;
 
     // True while the program runs; looks without waiting.

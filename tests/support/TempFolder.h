@@ -19,12 +19,15 @@ public:
     ~TempFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        if (!kept_)
+            std::filesystem::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    // Leaves the folder in place at the end, to be looked at.
+    void Keep() { kept_ = true; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
     std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const
@@ -45,4 +48,5 @@ public:
 
 private:
     std::filesystem::path path_;
+    bool kept_ = false;
 };

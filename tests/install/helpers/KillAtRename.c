@@ -1,7 +1,8 @@
 // Loaded into a child that runs the updater: the child kills itself just before its Nth
 // rename (N from $VENTARO_KILL_AT_RENAME), that is between writing a file's new version and
-// putting it in place. With N = 0 nothing is killed and the number of renames is written to
-// $VENTARO_RENAME_COUNT at the end, so a test knows how many moments there are.
+// putting it in place. Without it nothing is killed, and the number of renames so far is
+// kept in $VENTARO_RENAME_COUNT after each one (the updater ends without running any
+// destructor), so a test knows how many moments there are.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -9,6 +10,16 @@
 #include <stdlib.h>
 
 static long renames;
+
+static void WriteCount(void)
+{
+    const char* countFile = getenv("VENTARO_RENAME_COUNT");
+    FILE* out = countFile ? fopen(countFile, "w") : NULL;
+    if (out) {
+        fprintf(out, "%ld\n", renames);
+        fclose(out);
+    }
+}
 
 int rename(const char* from, const char* to)
 {
@@ -19,15 +30,7 @@ int rename(const char* from, const char* to)
     ++renames;
     if (killAt && renames == atol(killAt))
         raise(SIGKILL);
-    return real(from, to);
-}
-
-__attribute__((destructor)) static void WriteCount(void)
-{
-    const char* countFile = getenv("VENTARO_RENAME_COUNT");
-    FILE* out = countFile ? fopen(countFile, "w") : NULL;
-    if (out) {
-        fprintf(out, "%ld\n", renames);
-        fclose(out);
-    }
+    int result = real(from, to);
+    WriteCount();
+    return result;
 }
