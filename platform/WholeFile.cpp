@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -96,6 +98,50 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
+bool ReplaceKeeping(const char* file, std::string_view bytes, const struct stat& old)
+{
+    return ReplaceUnflushed(file, bytes, S_ISREG(old.st_mode) ? std::optional(old.st_mode & 07777) : std::nullopt);
+}
+
+// The names a thread has found in use, by their hashes: a caller that draws into the same
+// files again and again is spared the exclusive open that fails, and any other name is first
+// tried as a new one. A wrong guess costs one call, never a wrong result.
+class NamesInUse {
+public:
+    bool Holds(std::string_view name) const
+    {
+        const size_t hash = Hash(name);
+        for (size_t probe = 0; probe < Probes; ++probe) {
+            const size_t slot = slots[(hash + probe) % slots.size()];
+            if (slot == hash)
+                return true;
+            if (slot == Empty)
+                return false;
+        }
+        return false;
+    }
+    // Past a full neighbourhood the name takes its first slot from the one there.
+    void Add(std::string_view name)
+    {
+        const size_t hash = Hash(name);
+        for (size_t probe = 0; probe < Probes; ++probe) {
+            size_t& slot = slots[(hash + probe) % slots.size()];
+            if (slot == Empty || slot == hash) {
+                slot = hash;
+                return;
+            }
+        }
+        slots[hash % slots.size()] = hash;
+    }
+
+private:
+    static constexpr size_t Empty = 0;
+    static constexpr size_t Probes = 8;
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name) | 1; }
+
+    std::array<size_t, 1024> slots{};
+};
+
 } // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)
@@ -171,9 +217,11 @@ bool WriteFileUnflushed(const char* name, std::string_view bytes)
     size_t length = std::strlen(name);
     if (length == 0 || name[length - 1] == '/')
         return false;
+    thread_local NamesInUse inUse;
+    const std::string_view text(name, length);
     struct stat old {};
-    if (stat(name, &old) == 0)
-        return ReplaceUnflushed(name, bytes, S_ISREG(old.st_mode) ? std::optional(old.st_mode & 07777) : std::nullopt);
+    if (inUse.Holds(text) && stat(name, &old) == 0)
+        return ReplaceKeeping(name, bytes, old);
     // No reader holds an old file of a name not in use: the new one is written in place.
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -182,6 +230,11 @@ bool WriteFileUnflushed(const char* name, std::string_view bytes)
         unlink(name);
         return false;
     }
-    // Made meanwhile by another writer, or a link to nothing: replaced like any other.
-    return errno == EEXIST && ReplaceUnflushed(name, bytes, std::nullopt);
+    if (errno != EEXIST)
+        return false;
+    inUse.Add(text);
+    if (stat(name, &old) == 0)
+        return ReplaceKeeping(name, bytes, old);
+    // A link to nothing, or deleted meanwhile: replaced by a file of its own.
+    return ReplaceUnflushed(name, bytes, std::nullopt);
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -187,6 +188,44 @@ TEST(UnflushedFile, AReaderOfTheOldFileKeepsReadingItWhole)
     close(old);
     EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<size_t>(got) : 0), "the old picture, whole");
     EXPECT_EQ(ReadWholeFile(file), "new");
+}
+
+// The writer remembers the names it found in use; what others do to a name between two
+// writes must still be seen.
+TEST(UnflushedFile, ANameWrittenAgainAndAgainFollowsWhatOthersDidToIt)
+{
+    TempFolder folder;
+    const fs::path file = folder / "picture.emf";
+    ScopedUmask mask(022);
+    struct Step {
+        const char* meanwhile;
+        std::function<void()> change;
+        bool written;
+        fs::perms mode;
+    };
+    const Step steps[] = {
+        {"nothing: a new name", [] {}, true, fs::perms(0644)},
+        {"nothing: the name in use", [] {}, true, fs::perms(0644)},
+        {"made owner-only", [&] { fs::permissions(file, fs::perms(0600)); }, true, fs::perms(0600)},
+        {"deleted", [&] { fs::remove(file); }, true, fs::perms(0644)},
+        {"made executable", [&] { fs::permissions(file, fs::perms(0755)); }, true, fs::perms(0755)},
+        {"made a folder", [&] { fs::remove(file); fs::create_directory(file); }, false, fs::perms::none},
+        {"made a link to nothing", [&] { fs::remove(file); fs::create_symlink("gone", file); }, true, fs::perms(0644)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.meanwhile);
+        step.change();
+        const std::string picture = std::string("after ") + step.meanwhile;
+        ASSERT_EQ(WriteFileUnflushed(file.c_str(), picture), step.written);
+        if (step.written) {
+            EXPECT_FALSE(fs::is_symlink(file));
+            EXPECT_EQ(ReadWholeFile(file), picture);
+            EXPECT_EQ(PermissionsOf(file), step.mode);
+        } else {
+            EXPECT_TRUE(fs::is_directory(file));
+        }
+        EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+    }
 }
 
 TEST(UnflushedFile, FailuresLeaveNothingBehind)

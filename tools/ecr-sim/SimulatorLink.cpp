@@ -177,14 +177,14 @@ bool RunningSimulator::Deliver(int connection, const std::string& frame, const A
     Log("<", answer.bytes);
     // A sender that has gone away is not the simulator's fault: it serves the next one.
     if (answer.splitPause <= 0) {
-        WriteAll(connection, answer.bytes.data(), answer.bytes.size());
+        SendAll(connection, answer.bytes.data(), answer.bytes.size());
         return true;
     }
     size_t piece = (answer.bytes.size() + 2) / 3;
     for (size_t at = 0; at < answer.bytes.size(); at += piece) {
         if (at > 0 && !Pause(answer.splitPause))
             return false;
-        WriteAll(connection, answer.bytes.data() + at, std::min(piece, answer.bytes.size() - at));
+        SendAll(connection, answer.bytes.data() + at, std::min(piece, answer.bytes.size() - at));
     }
     return true;
 }
