@@ -192,8 +192,7 @@ TEST_F(WindowFixture, AFolderChosenInTheSettingsFillsTheList)
     ASSERT_FALSE(Load("-updatelocal"));
     OnModal<QFileDialog>([this](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Selectati directorul:");
-        dialog.selectFile(QString::fromStdString(source.string()));
-        QMetaObject::invokeMethod(&dialog, "accept");
+        ChooseFolder(dialog, QString::fromStdString(source.string()));
     });
     Find<QCheckBox>("chkCheck1")->click();
     EXPECT_EQ(window.ListLines(Element::lstUpdate), (std::vector<std::string> {"Update_0012", "Update_0013"}));
@@ -209,8 +208,7 @@ TEST_F(WindowFixture, AFolderWithoutTheListIsRefusedInABox)
     WriteSettings((root / "nowhere").string());
     ASSERT_FALSE(Load("-updatelocal"));
     OnModal<QFileDialog>([this](QFileDialog& dialog) {
-        dialog.selectFile(QString::fromStdString(root.Path().string()));
-        QMetaObject::invokeMethod(&dialog, "accept");
+        ChooseFolder(dialog, QString::fromStdString(root.Path().string()));
         OnModal<QMessageBox>([](QMessageBox& box) {
             EXPECT_EQ(box.windowTitle(), "Eroare");
             EXPECT_EQ(box.text(), "Nu gasesc 'index.dat' !");

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,4 +29,20 @@ void OnModal(std::function<void(Modal&)> script)
         }
     });
     poll->start(10);
+}
+
+// Chooses the folder in the folder dialog as its Choose button does, with the folder open and
+// nothing in it selected. The dialog fills its list in the background, which may clear a
+// selection made meanwhile, so it is accepted only once the folder is what it would return.
+inline void ChooseFolder(QFileDialog& dialog, const QString& folder)
+{
+    const QStringList choice{QDir::cleanPath(folder)};
+    QDeadlineTimer deadline(5000);
+    dialog.setDirectory(folder);
+    while (dialog.selectedFiles() != choice && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        dialog.setDirectory(folder);
+    }
+    EXPECT_EQ(dialog.selectedFiles(), choice);
+    QMetaObject::invokeMethod(&dialog, "accept");
 }

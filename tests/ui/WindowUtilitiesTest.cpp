@@ -203,9 +203,7 @@ TEST(BrowseForFolder, OffersFoldersOnlyUnderThePromptAndReturnsTheChoice)
         EXPECT_EQ(dialog.windowTitle(), "Selectati directorul:");
         EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
-        dialog.selectFile(chosen);
-        // As the dialog's own Choose button does.
-        QMetaObject::invokeMethod(&dialog, "accept");
+        ChooseFolder(dialog, chosen);
     });
     EXPECT_EQ(BrowseForFolder("Selectati directorul:"), chosen.toStdString());
 }
