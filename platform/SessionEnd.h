@@ -1,8 +1,8 @@
 #pragma once
 
-// The end of the session or of the system (SIGTERM, SIGHUP) as a byte on a pipe, so that a
-// program with an event loop meets it as an event and closes as a window closes when the
-// session ends, instead of being killed in the middle of a handler.
+// SIGTERM and SIGHUP, sent when the session ends or the machine shuts down, as a byte on a
+// pipe, so that a program with an event loop meets them as an event and closes as a window
+// closes when the session ends, instead of being killed in the middle of a handler.
 
 // Catches both signals from now on; returns the pipe's read end, or -1 when the pipe or the
 // handlers could not be set up (the signals then keep their usual effect).

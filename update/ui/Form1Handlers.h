@@ -16,7 +16,7 @@ void Command1_Click(Updater& updater);
 // running, and the program ends.
 void Command2_Click(Updater& updater);
 
-// Closing by the system (the session ends): the self-update's files are removed; the caller
+// Closing when the session ends: the self-update's files are removed; the caller
 // then ends the program.
 void Form_Unload(Updater& updater);
 
