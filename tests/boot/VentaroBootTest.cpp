@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view RunOnce = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-    std::string errors;
-};
-
 // A whole-workstation scene: the registry store, a program folder and a system folder, and
 // a way to run ventaro-boot on them as the boot would.
 class VentaroBootTest : public testing::Test {
@@ -68,16 +62,11 @@ protected:
     }
 
     // The program run by the command before it, when one is given.
-    Outcome RunBoot(std::vector<std::string> arguments = {}, std::vector<std::string> before = {})
+    CapturedRun RunBoot(std::vector<std::string> arguments = {}, std::vector<std::string> before = {})
     {
         arguments.insert(arguments.begin(), VENTARO_BOOT);
         arguments.insert(arguments.begin(), before.begin(), before.end());
-        ChildSetup setup{.output = folder / "out", .errors = folder / "err"};
-        Outcome outcome;
-        outcome.exitCode = RunProgram(arguments, setup, std::chrono::seconds(10)).exitCode.value_or(-1);
-        outcome.output = folder.Read("out");
-        outcome.errors = folder.Read("err");
-        return outcome;
+        return RunCaptured(arguments, folder.Path(), {}, std::chrono::seconds(10));
     }
 
     TempFolder folder;
@@ -99,7 +88,7 @@ TEST_F(VentaroBootTest, ReplacesTheDeferredFileThenRegistersItAndLeavesOtherComm
     WriteRunOnce("Quoted", "`touch " + shellMark + "`");
     WriteRunOnce("Chained", "RegSvr32.exe /s \"" + installed.string() + "\"; touch " + shellMark);
 
-    Outcome outcome = RunBoot();
+    CapturedRun outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(folder.Read("system/grid.dll"), folder.Read(REGISTERING_COMPONENT));
@@ -111,7 +100,7 @@ TEST_F(VentaroBootTest, ReplacesTheDeferredFileThenRegistersItAndLeavesOtherComm
     EXPECT_NE(outcome.output.find("left alone RunOnce value \"Chained\""), std::string::npos) << outcome.output;
     EXPECT_TRUE(outcome.errors.empty()) << outcome.errors;
 
-    Outcome again = RunBoot();
+    CapturedRun again = RunBoot();
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(Registrations(), 1);
 }
@@ -134,7 +123,7 @@ TEST_F(VentaroBootTest, GoesOnAfterFailuresAndReportsThem)
     WriteRunOnce("VentaroUpdate1", "RegSvr32.exe /s \"" + Copy(PLAIN_LIBRARY, program / "plain.dll").string() + "\"");
     WriteRunOnce("VentaroUpdate2", "RegSvr32.exe /s \"" + Copy(REGISTERING_COMPONENT, program / "reg.dll").string() + "\"");
 
-    Outcome outcome = RunBoot();
+    CapturedRun outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errors.find("could not delete " + plugins.string() + "\n"), std::string::npos) << outcome.errors;
@@ -154,7 +143,7 @@ TEST_F(VentaroBootTest, NothingPendingIsSuccessAndArgumentsAreRefused)
 {
     EXPECT_EQ(RunBoot().exitCode, 0);
     EXPECT_FALSE(fs::exists(folder / "registry" / "HKEY_LOCAL_MACHINE.reg"));
-    Outcome refused = RunBoot({"--now"});
+    CapturedRun refused = RunBoot({"--now"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.errors.find("usage: ventaro-boot"), std::string::npos);
 }
@@ -165,7 +154,7 @@ TEST_F(VentaroBootTest, AStoreOthersMayChangeIsNotFollowed)
     ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/a.txt_temp", "new").string(), installed.string()));
     fs::permissions(folder / "registry" / "HKEY_LOCAL_MACHINE.reg", fs::perms::group_write, fs::perm_options::add);
 
-    Outcome outcome = RunBoot();
+    CapturedRun outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errors.find("may be changed by other users"), std::string::npos) << outcome.errors;
@@ -187,7 +176,7 @@ TEST_F(VentaroBootTest, AnotherUserDoesWhatItMayInFoldersItsGroupShares)
         fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
     fs::permissions(folder.Path(), fs::perms::all);
 
-    Outcome outcome = RunBoot({}, {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    CapturedRun outcome = RunBoot({}, {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(folder.Read("system/a.txt"), "new");
@@ -216,7 +205,7 @@ TEST_F(VentaroBootTest, FilesOthersMayChangeAreNeitherMovedNorDeletedAndTheOldOn
     fs::path trusted = folder.Write("system/d.txt", "old");
     ASSERT_TRUE(ScheduleReplaceAtBoot(folder.Write("program/d.txt_temp", "new").string(), trusted.string()));
 
-    Outcome outcome = RunBoot();
+    CapturedRun outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 1);
     for (const Replacement& replacement : replacements) {
@@ -253,7 +242,7 @@ TEST_F(VentaroBootTest, LibrariesOthersMayChangeAreNotLoaded)
     for (const fs::path& library : {planted, own, linked})
         WriteRunOnce(library.filename().string(), "RegSvr32.exe /s \"" + library.string() + "\"");
 
-    Outcome outcome = RunBoot();
+    CapturedRun outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(Registrations(), 1);
@@ -282,7 +271,7 @@ TEST_F(VentaroBootTest, FilesOfAnotherUserAreNotUsed)
     ASSERT_EQ(chown(library.c_str(), nobody, nobody), 0);
     ASSERT_EQ(chown(theirs.c_str(), nobody, nobody), 0);
 
-    Outcome outcome = RunBoot();
+    CapturedRun outcome = RunBoot();
 
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(Registrations(), 0);

@@ -61,18 +61,10 @@ const BuiltPackage& Package()
     return built;
 }
 
-struct Outcome {
-    std::optional<int> exitCode;
-    std::string output;
-    std::string errors;
-};
-
-Outcome RunIn(const TempFolder& work, const std::vector<std::string>& command, const std::vector<std::string>& variables = {},
-            std::chrono::seconds limit = std::chrono::seconds(120))
+CapturedRun RunIn(const TempFolder& work, const std::vector<std::string>& command, const std::vector<std::string>& variables = {},
+                  std::chrono::seconds limit = std::chrono::seconds(120))
 {
-    ChildSetup setup{.output = work / "run.out", .errors = work / "run.err", .variables = variables};
-    Outcome outcome{RunProgram(command, setup, limit).exitCode, work.Read("run.out"), work.Read("run.err")};
-    return outcome;
+    return RunCaptured(command, work.Path(), {.variables = variables}, limit);
 }
 
 unsigned ModeOf(const fs::path& path)
@@ -91,7 +83,7 @@ protected:
     }
 
     // Runs a maintainer script on the scratch root, with the administration commands faked.
-    Outcome Maintain(const std::string& script, const std::vector<std::string>& arguments)
+    CapturedRun Maintain(const std::string& script, const std::vector<std::string>& arguments)
     {
         std::vector<std::string> command = {(control / script).string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -108,7 +100,7 @@ protected:
 
 TEST_F(Packaged, LintianFindsNoError)
 {
-    Outcome outcome = RunIn(work, {"lintian", "--fail-on", "error", Package().deb.string()}, {}, std::chrono::seconds(300));
+    CapturedRun outcome = RunIn(work, {"lintian", "--fail-on", "error", Package().deb.string()}, {}, std::chrono::seconds(300));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output << outcome.errors;
     EXPECT_EQ(outcome.output.find("E: "), std::string::npos) << outcome.output;
 }
@@ -137,7 +129,7 @@ TEST_F(Packaged, LaysItsFilesOutAsDebianExpects)
 
 TEST_F(Packaged, PostinstFillsTheProgramFolderAndKeepsWhatAnUpdateReplaced)
 {
-    Outcome installed = Maintain("postinst", {"configure"});
+    CapturedRun installed = Maintain("postinst", {"configure"});
     ASSERT_EQ(installed.exitCode, 0) << installed.errors;
     EXPECT_EQ(installed.errors, "");
     EXPECT_EQ(ModeOf(programFolder), 02775u);
@@ -160,7 +152,7 @@ TEST_F(Packaged, PostinstFillsTheProgramFolderAndKeepsWhatAnUpdateReplaced)
     work.Write("root/opt/ventaro/tillpost", "tillpost from an update");
     work.Write("root/opt/ventaro/tillpost.ini", "[main]\r\nspeed=19200\r\n");
     work.Write("root/usr/libexec/ventaro/update.exe", "update.exe of the newer package");
-    Outcome upgraded = Maintain("postinst", {"configure", "1.0.0.0"});
+    CapturedRun upgraded = Maintain("postinst", {"configure", "1.0.0.0"});
     ASSERT_EQ(upgraded.exitCode, 0) << upgraded.errors;
     EXPECT_EQ(upgraded.errors, "ventaro: " + (programFolder / "tillpost").string() + " was replaced since it was installed, so it is kept\n");
     EXPECT_EQ(work.Read("root/opt/ventaro/update.exe"), "update.exe of the newer package");
@@ -183,7 +175,7 @@ protected:
         Packaged::SetUp();
         if (HasFatalFailure())
             return;
-        Outcome installed = Maintain("postinst", {"configure"});
+        CapturedRun installed = Maintain("postinst", {"configure"});
         ASSERT_EQ(installed.exitCode, 0) << installed.errors;
     }
 };
@@ -202,7 +194,7 @@ TEST_F(Installed, TillpostSendsAReceiptToTheInstalledSimulator)
     ASSERT_TRUE(WriteProfileString(programFolder / "tillpost.ini", "log", "file", (work / "check.ini").string()));
     work.Write("receipt.txt", "BELUN\nPSOME TEXT HERE\nT0000010000 TOTAL\nEND BELUN\n");
 
-    Outcome sent = RunIn(work, {(programFolder / "tillpost").string(), (work / "receipt.txt").string(), "0", address});
+    CapturedRun sent = RunIn(work, {(programFolder / "tillpost").string(), (work / "receipt.txt").string(), "0", address});
     EXPECT_EQ(sent.exitCode, 0) << sent.errors;
     EXPECT_EQ(work.Read("check.ini"), "[check]\r\nnumber=00001\r\n");
 }
@@ -210,9 +202,9 @@ TEST_F(Installed, TillpostSendsAReceiptToTheInstalledSimulator)
 TEST_F(Installed, DrawEan13IsCalledFromACProgramBuiltWithPkgConfig)
 {
     const std::vector<std::string> pkgConfig = {"PKG_CONFIG_LIBDIR=" + (root / LibraryFolder / "pkgconfig").string(), "PATH=/usr/bin:/bin"};
-    Outcome flags = RunIn(work, {"pkg-config", "--cflags", "--libs", "barmark"}, pkgConfig);
+    CapturedRun flags = RunIn(work, {"pkg-config", "--cflags", "--libs", "barmark"}, pkgConfig);
     ASSERT_EQ(flags.exitCode, 0) << flags.errors;
-    Outcome libdir = RunIn(work, {"pkg-config", "--variable=libdir", "barmark"}, pkgConfig);
+    CapturedRun libdir = RunIn(work, {"pkg-config", "--variable=libdir", "barmark"}, pkgConfig);
     ASSERT_EQ(libdir.exitCode, 0) << libdir.errors;
     EXPECT_EQ(fs::weakly_canonical(libdir.output.substr(0, libdir.output.find('\n'))), fs::weakly_canonical(root / LibraryFolder));
 
@@ -223,10 +215,10 @@ TEST_F(Installed, DrawEan13IsCalledFromACProgramBuiltWithPkgConfig)
     for (std::string word; words >> word;)
         compile.push_back(word);
     compile.push_back("-Wl,-rpath," + (root / LibraryFolder).string());
-    Outcome built = RunIn(work, compile);
+    CapturedRun built = RunIn(work, compile);
     ASSERT_EQ(built.exitCode, 0) << built.errors;
 
-    Outcome drawn = RunIn(work, {(work / "consumer").string(), (work / "picture.emf").string()});
+    CapturedRun drawn = RunIn(work, {(work / "consumer").string(), (work / "picture.emf").string()});
     ASSERT_EQ(drawn.exitCode, 0) << drawn.errors;
     std::string picture = work.Read("picture.emf");
     ASSERT_GE(picture.size(), 44u);
@@ -243,7 +235,7 @@ TEST_F(Installed, TheUpdaterEndsWithNothingToInstallAndWithoutItsSource)
     for (const fs::path& source : {work / "server/VentaroUpdate", work / "nowhere"}) {
         ASSERT_TRUE(WriteProfileString(programFolder / "App.ini", "Update", "AdresaUpdate", source.string()));
         ASSERT_TRUE(WriteProfileString(programFolder / "App.ini", "Update", "EroareInternet", "0"));
-        Outcome outcome = RunIn(work, {(programFolder / "update.exe").string()}, variables, std::chrono::seconds(60));
+        CapturedRun outcome = RunIn(work, {(programFolder / "update.exe").string()}, variables, std::chrono::seconds(60));
         EXPECT_TRUE(outcome.exitCode.has_value()) << source << ": did not end by itself; " << outcome.errors;
     }
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -47,6 +49,14 @@ std::vector<std::string> Environment(const std::vector<std::string>& variables)
 const char* OrDiscarded(const std::filesystem::path& file)
 {
     return file.empty() ? "/dev/null" : file.c_str();
+}
+
+std::string ReadCaught(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 } // namespace
@@ -188,4 +198,16 @@ ChildEnd RunProgram(const std::vector<std::string>& arguments, const ChildSetup&
 {
     ChildProcess child(arguments, setup);
     return child.Wait(limit);
+}
+
+CapturedRun RunCaptured(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                        ChildSetup setup, std::chrono::milliseconds limit)
+{
+    setup.output = folder / "run.out";
+    setup.errors = folder / "run.err";
+    CapturedRun run;
+    run.exitCode = RunProgram(arguments, setup, limit).exitCode;
+    run.output = ReadCaught(setup.output);
+    run.errors = ReadCaught(setup.errors);
+    return run;
 }

@@ -68,3 +68,15 @@ private:
 // Starts a program and waits for its end, at most the limit (then it is killed).
 ChildEnd RunProgram(const std::vector<std::string>& arguments, const ChildSetup& setup = {},
                     std::chrono::milliseconds limit = std::chrono::seconds(120));
+
+// How a program ended and what it wrote.
+struct CapturedRun {
+    std::optional<int> exitCode; // when it exited by itself
+    std::string output;
+    std::string errors;
+};
+
+// Runs the program as RunProgram does, with its output and errors caught in "run.out" and
+// "run.err" of the folder (replacing those of the setup), and reads them back.
+CapturedRun RunCaptured(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                        ChildSetup setup = {}, std::chrono::milliseconds limit = std::chrono::seconds(120));

@@ -6,26 +6,16 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;
-};
-
 // Runs a copy of the program beside the fixture's settings file.
-Outcome RunSender(SenderFixture& sender, std::vector<std::string> arguments,
-                   const std::vector<std::string>& variables = {})
+CapturedRun RunSender(SenderFixture& sender, std::vector<std::string> arguments,
+                      const std::vector<std::string>& variables = {})
 {
     std::filesystem::path program = sender.folder / "tillpost";
     std::filesystem::copy_file(TILLPOST_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
     arguments.insert(arguments.begin(), program.string());
-    ChildSetup setup{
-        .output = sender.folder / "stdout.txt", .errors = sender.folder / "stderr.txt", .variables = variables};
-    Outcome outcome;
-    std::optional<int> code = RunProgram(arguments, setup, std::chrono::seconds(60)).exitCode;
-    EXPECT_TRUE(code) << "the program did not start or did not end in time";
-    outcome.exitCode = code.value_or(-1);
-    outcome.errors = sender.folder.Read("stderr.txt");
-    return outcome;
+    CapturedRun run = RunCaptured(arguments, sender.folder.Path(), {.variables = variables}, std::chrono::seconds(60));
+    EXPECT_TRUE(run.exitCode) << "the program did not start or did not end in time";
+    return run;
 }
 
 class Program : public testing::TestWithParam<SimulatorTransport> {};
@@ -37,7 +27,7 @@ TEST_P(Program, SendsAReceiptWithoutADisplay)
     SenderFixture sender(GetParam(), config);
     sender.Setting("log", "file", (sender.folder / "check.ini").string());
     sender.folder.Write("receipt.txt", Receipt({"PSOME TEXT HERE"}));
-    Outcome outcome = RunSender(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
+    CapturedRun outcome = RunSender(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(sender.folder.Read("check.ini"), "[check]\r\nnumber=00001\r\n");
@@ -50,7 +40,7 @@ TEST_P(Program, ShowsErrorsOnStandardErrorWithoutADesktop)
     SenderFixture sender(GetParam());
     sender.Setting("error", "show", "1");
     sender.Setting("error", "caption", "Casa 1");
-    Outcome outcome = RunSender(sender, {"receipt.txt", "1234567", sender.Address()});
+    CapturedRun outcome = RunSender(sender, {"receipt.txt", "1234567", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 12);
     EXPECT_EQ(outcome.errors, "Casa 1: Invalid serial number!\n");
 }
@@ -58,7 +48,7 @@ TEST_P(Program, ShowsErrorsOnStandardErrorWithoutADesktop)
 TEST_P(Program, StaysQuietUnlessTheSettingsAskForMessages)
 {
     SenderFixture sender(GetParam());
-    Outcome outcome = RunSender(sender, {(sender.folder / "none.txt").string(), "0", sender.Address()});
+    CapturedRun outcome = RunSender(sender, {(sender.folder / "none.txt").string(), "0", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 30);
     EXPECT_EQ(outcome.errors, "");
 }
@@ -75,7 +65,7 @@ TEST(Program, OtherArgumentCountsWithoutADesktopFail)
     SenderFixture sender(SimulatorTransport::Tcp);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {"a"}, {"a", "0"}, {"a", "0", sender.Address(), "more"}}) {
-        Outcome outcome = RunSender(sender, arguments);
+        CapturedRun outcome = RunSender(sender, arguments);
         EXPECT_EQ(outcome.exitCode, 51);
         EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\nSyntax: tillwin"))
             << outcome.errors;
@@ -91,7 +81,7 @@ TEST(Program, ShowsErrorsInADesktopDialogEvenWhenTheDisplayCannotBeReached)
     sender.Setting("error", "shownum", "1");
     TempFolder desktop;
     // The dialog tool stands in for the desktop's; the display it names is nowhere.
-    Outcome outcome = RunSender(sender, {"receipt.txt", "1234567", sender.Address()},
+    CapturedRun outcome = RunSender(sender, {"receipt.txt", "1234567", sender.Address()},
                                  {"DISPLAY=:987", std::string("PATH=") + FAKE_DIALOG_FOLDER,
                                   "FAKE_DIALOG_LOG=" + (desktop / "dialogs.log").string()});
     EXPECT_EQ(outcome.exitCode, 12);
@@ -106,7 +96,7 @@ TEST(Program, PrinterThatHangsUpEndsInATimeout)
     config.faults = {{FaultKind::Close, FaultTarget::Command, 2}};
     SenderFixture sender(SimulatorTransport::Tcp, config);
     sender.folder.Write("receipt.txt", Receipt({"PSOME TEXT HERE"}));
-    Outcome outcome = RunSender(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
+    CapturedRun outcome = RunSender(sender, {(sender.folder / "receipt.txt").string(), "0", sender.Address()});
     EXPECT_EQ(outcome.exitCode, 23);
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PublishedSource, IsWhatTheUpdaterReads)
 {
-    Outcome outcome = Publish(ThreeUpdates);
+    CapturedRun outcome = Publish(ThreeUpdates);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(outcome.errors, "");
     // The list comes last, after everything it names.
@@ -110,7 +110,7 @@ TEST_F(PublishedSource, WithoutAnUpdaterPublishesNoSelfUpdate)
 TEST_F(PublishedSource, AStatedVersionServesAProgramWithoutOne)
 {
     PackageFile("Update_New.exe", "#!/bin/sh\n", 0700);
-    Outcome outcome = Publish("[updater]\nprogram = Update_New.exe\nversion = 2.0.0.15\n");
+    CapturedRun outcome = Publish("[updater]\nprogram = Update_New.exe\nversion = 2.0.0.15\n");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(ReadIniValue("Update", "Version", source / "updatever.dat"), "2.0.0.15");
     EXPECT_EQ(ReadUpdateList(source / "index.dat").records, std::vector<std::string>{});
@@ -125,7 +125,7 @@ TEST_F(PublishedSource, TakesADescriptionWithCrLfLineEnds)
 TEST_F(PublishedSource, WarnsOfWhatATillPassesOver)
 {
     PackageFile("packages/one/empty.txt", "");
-    Outcome outcome = Publish(R"([update 1]
+    CapturedRun outcome = Publish(R"([update 1]
 date = 1
 package = Bonuri.upd
 folder = packages/one
@@ -147,7 +147,7 @@ TEST_F(PublishedSource, WrongCommandLinesAreRefused)
         EXPECT_EQ(RunProgram(command, setup).exitCode, 2);
         EXPECT_EQ(work.Read("run.err"), "Syntax: mkupdatesource [--sign KEYFILE] DESCRIPTION ROOT\n");
     }
-    Outcome outcome = Publish(ThreeUpdates, {"--sign", (work / "no.key").string()});
+    CapturedRun outcome = Publish(ThreeUpdates, {"--sign", (work / "no.key").string()});
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.errors, "mkupdatesource: the key file " + (work / "no.key").string() + " does not exist\n");
     EXPECT_FALSE(fs::exists(root));
@@ -192,7 +192,7 @@ std::string WithPaths(std::string text, const fs::path& work)
 
 TEST_P(RefusedDescription, NamesTheLineAndWritesNothing)
 {
-    Outcome outcome = Publish(GetParam().description);
+    CapturedRun outcome = Publish(GetParam().description);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.errors, Said(GetParam().line, WithPaths(GetParam().said, work.Path())) +
                                   "mkupdatesource: refused; nothing was written\n");

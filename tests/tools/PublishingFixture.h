@@ -13,12 +13,6 @@
 // mkupdatesource over it into root/.
 class Publishing : public testing::Test {
 protected:
-    struct Outcome {
-        int exitCode = -1;
-        std::string output;
-        std::string errors;
-    };
-
     // A file of a package folder, with its mode.
     void PackageFile(const std::filesystem::path& name, const std::string& content, unsigned mode = 0644)
     {
@@ -26,18 +20,13 @@ protected:
         std::filesystem::permissions(file, std::filesystem::perms(mode));
     }
 
-    Outcome Publish(const std::string& description, std::vector<std::string> options = {})
+    CapturedRun Publish(const std::string& description, std::vector<std::string> options = {})
     {
         work.Write("source.txt", description);
         options.insert(options.begin(), MKUPDATESOURCE_PROGRAM);
         options.push_back((work / "source.txt").string());
         options.push_back(root.string());
-        ChildSetup setup{.output = work / "run.out", .errors = work / "run.err"};
-        Outcome outcome;
-        outcome.exitCode = RunProgram(options, setup, std::chrono::seconds(60)).exitCode.value_or(-1);
-        outcome.output = work.Read("run.out");
-        outcome.errors = work.Read("run.err");
-        return outcome;
+        return RunCaptured(options, work.Path(), {}, std::chrono::seconds(60));
     }
 
     // What the program says of a line of the description.

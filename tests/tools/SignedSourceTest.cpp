@@ -21,7 +21,7 @@ protected:
         PackageFile("Update_New.exe", "#!/bin/sh\n", 0755);
     }
 
-    std::vector<fs::path> Published(const Outcome& outcome) const
+    std::vector<fs::path> Published(const CapturedRun& outcome) const
     {
         std::vector<fs::path> files;
         std::istringstream lines(outcome.output);
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SignedSource, EveryFileHasASignatureThatVerifies)
 {
-    Outcome outcome = Publish(description, {"--sign", key.string()});
+    CapturedRun outcome = Publish(description, {"--sign", key.string()});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     std::vector<fs::path> expected;
     for (const fs::path& file : files) {
@@ -55,7 +55,7 @@ TEST_F(SignedSource, EveryFileHasASignatureThatVerifies)
 TEST_F(SignedSource, AnUnsignedRunLeavesNoSignatureThatNoLongerMatches)
 {
     ASSERT_EQ(Publish(description, {"--sign", key.string()}).exitCode, 0);
-    Outcome outcome = Publish(description);
+    CapturedRun outcome = Publish(description);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(Published(outcome), files);
     for (const fs::path& file : files)
@@ -65,7 +65,7 @@ TEST_F(SignedSource, AnUnsignedRunLeavesNoSignatureThatNoLongerMatches)
 TEST_F(SignedSource, AKeyThatCannotSignStopsBeforeTheList)
 {
     work.Write("broken.key", "not a key\n");
-    Outcome outcome = Publish(description, {"--sign", (work / "broken.key").string()});
+    CapturedRun outcome = Publish(description, {"--sign", (work / "broken.key").string()});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errors.find("mkupdatesource: cannot sign " + (root / "CheckInternet.txt").string() +
                                   ": minisign ended with exit code"),
