@@ -7,15 +7,20 @@
 //               the same picture file again and again. Floor: a temporary file created,
 //               written in one call, closed and renamed over the old file.
 //
-// All of it is interleaved, one call of each at a time, in an order that turns round from
-// symbol to symbol, so that every writer meets the same disk and caches. Prints the median
-// time per symbol of each, DrawEan13 and zint over each floor, and the median of
-// DrawEan13's picture made in memory without its file.
+// All of it is interleaved, one call of each at a time, in an order shuffled afresh for every
+// symbol, so that every writer follows every other as often and meets the same disk and
+// caches. The writers of a workload share its folder: on ext4 a folder of its own would put
+// each writer in a block group of its own, whose cost differs more than the writers do.
+// Prints the median time per symbol of each, DrawEan13 and zint over each floor, and the two
+// halves of DrawEan13's work apart: its picture made in memory, and its replacement of an
+// existing file with a picture made already (the floor's work and the old file's permission
+// bits kept on the new one).
 //
 //   bench_barmark [folder] [count]     (default: a fresh folder under /tmp, 5000)
 #include "barmark.h"
 #include "barmark/EanRenderer.h"
 #include "barmark/EmfSurface.h"
+#include "platform/WholeFile.h"
 
 #include <zint.h>
 
@@ -29,6 +34,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,12 +115,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_barmark: the count must be a positive number\n");
         return 2;
     }
-    for (const char* writer : Writers) {
-        fs::create_directories(folder / writer / "new");
-        fs::create_directories(folder / writer / "same");
-    }
+    fs::create_directories(folder / "new");
+    fs::create_directories(folder / "same");
     auto file = [&](const char* writer, const char* workload, int number) {
-        return (folder / writer / workload / (std::to_string(number) + ".emf")).string();
+        return (folder / workload / (std::string(writer) + "-" + std::to_string(number) + ".emf")).string();
     };
     auto code = [](int number) {
         char text[13];
@@ -127,6 +132,7 @@ int main(int argc, char** argv)
         failures += DrawEan13(code(name).c_str(), file("barmark", "same", name).c_str()) != 1;
         failures += !ZintEan13(code(name), file("zint", "same", name));
         failures += !CreateAndWrite(sample, file("floor", "same", name));
+        failures += !CreateAndWrite(sample, file("kept", "same", name)) || !WriteFileUnflushed(file("kept", "same", name).c_str(), sample);
     }
 
     // The code and the names of one symbol, made before any of its calls is timed.
@@ -135,12 +141,14 @@ int main(int argc, char** argv)
         std::array<std::string, Writers.size()> newFiles;
         std::array<std::string, Writers.size()> sameFiles;
         std::string temporary; // the floor's, beside its same file
+        std::string keptFile;  // DrawEan13's replacement alone
     } current;
     Workload newNames{"new names", {}, {}, {}};
     Workload sameNames{"same names", {}, {}, {}};
     std::vector<double> inMemory;
+    std::vector<double> replacement;
     std::string buffer;
-    const std::array<std::pair<std::vector<double>*, std::function<bool()>>, 7> calls = {{
+    const std::array<std::pair<std::vector<double>*, std::function<bool()>>, 8> calls = {{
         {&newNames.ours, [&] { return DrawEan13(current.code.c_str(), current.newFiles[0].c_str()) == 1; }},
         {&newNames.zint, [&] { return ZintEan13(current.code, current.newFiles[1]); }},
         {&newNames.floor, [&] { return CreateAndWrite(sample, current.newFiles[2]); }},
@@ -151,9 +159,13 @@ int main(int argc, char** argv)
              buffer = PictureInMemory(current.code, std::move(buffer));
              return !buffer.empty();
          }},
+        {&replacement, [&] { return WriteFileUnflushed(current.keptFile.c_str(), sample); }},
     }};
-    for (auto* samples : {&newNames.ours, &newNames.zint, &newNames.floor, &sameNames.ours, &sameNames.zint, &sameNames.floor, &inMemory})
+    for (auto* samples : {&newNames.ours, &newNames.zint, &newNames.floor, &sameNames.ours, &sameNames.zint, &sameNames.floor, &inMemory, &replacement})
         samples->reserve(count);
+    std::array<size_t, calls.size()> order;
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::mt19937 shuffler(2026); // the same orders in every run
     for (int symbol = 0; symbol < count; ++symbol) {
         current.code = code(symbol);
         for (size_t writer = 0; writer < Writers.size(); ++writer) {
@@ -161,8 +173,10 @@ int main(int argc, char** argv)
             current.sameFiles[writer] = file(Writers[writer], "same", symbol % SameNames);
         }
         current.temporary = current.sameFiles[2] + ".tmp";
-        for (size_t k = 0; k < calls.size(); ++k) {
-            const auto& [samples, call] = calls[(symbol + k) % calls.size()];
+        current.keptFile = file("kept", "same", symbol % SameNames);
+        std::shuffle(order.begin(), order.end(), shuffler);
+        for (size_t k : order) {
+            const auto& [samples, call] = calls[k];
             auto start = Clock::now();
             failures += !call();
             samples->push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
@@ -174,6 +188,8 @@ int main(int argc, char** argv)
     PrintRow(newNames);
     PrintRow(sameNames);
     std::printf("DrawEan13's picture in memory: %.2f us (%zu bytes)\n", Median(inMemory), sample.size());
+    std::printf("DrawEan13's replacement of an existing file, permission bits kept: %.1f us (%.2f of its floor)\n",
+        Median(replacement), Median(replacement) / Median(sameNames.floor));
     std::printf("goal: DrawEan13 / floor at most 1.25 in both workloads\n");
     if (argc <= 1)
         fs::remove_all(folder);
