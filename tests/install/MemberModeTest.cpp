@@ -1,5 +1,4 @@
 #include "ExtractionRecorder.h"
-#include "support/ChildProcess.h"
 #include "ZipFixture.h"
 
 namespace {
@@ -47,12 +46,7 @@ TEST_P(ModeFromRealTool, IsPassedOnAsPermissionBitsOnly)
 {
     WriteSource();
     fs::path archive = folder / "package.zip";
-    std::vector<std::string> command = GetParam().command;
-    for (auto& argument : command)
-        if (argument == "ARCHIVE")
-            argument = archive.string();
-    ChildSetup setup{.errors = folder / "tool.err", .folder = folder / "source"};
-    ASSERT_EQ(RunProgram(command, setup, std::chrono::seconds(60)).exitCode, 0) << folder.Read("tool.err");
+    ASSERT_EQ(RunArchiver(GetParam().command, archive), 0) << folder.Read("tool.err");
 
     EXPECT_TRUE(OpenAndExtract(archive));
     EXPECT_TRUE(listener.errors.empty());

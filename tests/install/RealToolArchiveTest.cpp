@@ -1,7 +1,5 @@
 #include "ExtractionRecorder.h"
 
-#include "support/ChildProcess.h"
-
 #include <random>
 #include <set>
 
@@ -57,16 +55,7 @@ protected:
     fs::path MakeArchive()
     {
         fs::path archive = folder / "package.zip";
-        std::vector<std::string> command = GetParam().command;
-        for (auto& argument : command)
-            if (argument == "ARCHIVE")
-                argument = archive.string();
-        ChildSetup setup{.errors = folder / "tool.err", .folder = folder / "source"};
-        if (GetParam().toPipe) {
-            setup.output = archive;
-            setup.outputThroughPipe = true;
-        }
-        EXPECT_EQ(RunProgram(command, setup, std::chrono::seconds(60)).exitCode, 0) << folder.Read("tool.err");
+        EXPECT_EQ(RunArchiver(GetParam().command, archive, GetParam().toPipe), 0) << folder.Read("tool.err");
         return archive;
     }
 
