@@ -34,9 +34,13 @@ bool DeleteFile(const std::filesystem::path& file);
 bool ResetAttributes(const std::filesystem::path& file);
 
 // The rwx bits of owner, group and others; nothing when the file cannot be looked at.
+// Windows has only the read-only attribute for them: a read-only file has 0444, any other
+// 0666.
 std::optional<unsigned> FilePermissions(const std::filesystem::path& file);
 
-// Sets the rwx bits of owner, group and others (set-id and sticky bits are cleared).
+// Sets the rwx bits of owner, group and others (set-id and sticky bits are cleared). On
+// Windows the owner's write bit alone tells: without it the file is made read-only, with it
+// writable; its other attributes stay.
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions);
 
 // From now until the given time has passed on the current clock, the file refuses to be
