@@ -1,5 +1,7 @@
 #include "platform/FileOps.h"
 
+#include "platform/WholeFile.h"
+#include "support/HeldFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,44 @@ TEST(FileOps, ResetAttributesMakesAReadOnlyFileWritable)
     ASSERT_TRUE(ResetAttributes(file));
     EXPECT_TRUE(*FilePermissions(file) & OwnerWrite);
     EXPECT_TRUE(DeleteFile(file));
+}
+
+class HeldFile : public testing::Test {
+protected:
+    ~HeldFile() override { ReleaseHeldFiles(); }
+
+    TempFolder folder;
+};
+
+TEST_F(HeldFile, RefusesDeletionOverwritingAndMovingUntilReleased)
+{
+    fs::path held = folder.Write("Ventaro.exe", "old");
+    fs::path replacement = folder.Write("Ventaro.exe_temp", "new");
+    HoldFileInUse(folder.Path() / "." / "Ventaro.exe");
+
+    EXPECT_FALSE(DeleteFile(held));
+    EXPECT_FALSE(CopyFileOver(replacement, held));
+    EXPECT_FALSE(LinkOrCopyFile(replacement, held));
+    EXPECT_FALSE(MoveFileOver(replacement, held));
+    EXPECT_FALSE(MoveFileOver(held, folder / "elsewhere"));
+    EXPECT_EQ(folder.Read("Ventaro.exe"), "old");
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+    EXPECT_TRUE(DeleteFile(replacement));
+
+    ReleaseHeldFiles();
+    EXPECT_TRUE(MoveFileOver(held, folder / "elsewhere"));
+    EXPECT_TRUE(DeleteFile(folder / "elsewhere"));
+}
+
+TEST_F(HeldFile, ReleasingEndsEveryHold)
+{
+    fs::path first = folder.Write("a.dll", "a");
+    fs::path second = folder.Write("b.dll", "b");
+    HoldFileInUse(first);
+    HoldFileInUse(second);
+    ReleaseHeldFiles();
+    EXPECT_TRUE(DeleteFile(first));
+    EXPECT_TRUE(DeleteFile(second));
 }
 
 } // namespace

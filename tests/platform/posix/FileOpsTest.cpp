@@ -1,9 +1,7 @@
 #include "platform/FileOps.h"
 
-#include "support/FakeClock.h"
+#include "support/HeldFiles.h"
 #include "support/TempFolder.h"
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -39,32 +37,14 @@ TEST_F(FileOpsTest, ResetAttributesMakesAReadOnlyFileWritable)
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(FileOpsTest, AHeldFileRefusesDeletionAndOverwritingUntilItsTimeIsUp)
+TEST_F(FileOpsTest, AHeldNameRefusesBeforeAFileHasIt)
 {
-    FakeClock clock;
-    fs::path held = folder.Write("Ventaro.exe", "old");
+    HoldFileInUse(folder / "Ventaro.exe_temp");
     fs::path replacement = folder.Write("Ventaro.exe_temp", "new");
-    HoldFileInUse(folder.Path() / "." / "Ventaro.exe", 10000);
-
-    EXPECT_FALSE(DeleteFile(held));
-    EXPECT_FALSE(CopyFileOver(replacement, held));
-    EXPECT_FALSE(MoveFileOver(replacement, held));
-    EXPECT_FALSE(MoveFileOver(held, folder / "elsewhere"));
-    EXPECT_EQ(folder.Read("Ventaro.exe"), "old");
-    EXPECT_TRUE(DeleteFile(replacement));
-
-    clock.Advance(9999);
-    EXPECT_FALSE(DeleteFile(held));
-    clock.Advance(1);
-    EXPECT_TRUE(DeleteFile(held));
-}
-
-TEST_F(FileOpsTest, ReleasingEndsEveryHold)
-{
-    fs::path held = folder.Write("a.dll", "a");
-    HoldFileInUse(held, 60000);
+    EXPECT_FALSE(MoveFileOver(replacement, folder / "Ventaro.exe"));
+    EXPECT_FALSE(FileExists(folder / "Ventaro.exe"));
     ReleaseHeldFiles();
-    EXPECT_TRUE(DeleteFile(held));
+    EXPECT_TRUE(MoveFileOver(replacement, folder / "Ventaro.exe"));
 }
 
 } // namespace
