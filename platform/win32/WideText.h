@@ -3,9 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The program's texts are bytes of the ANSI code page; the system's calls take UTF-16.
-// These convert at the edge, as the system's own 8-bit calls do: a character the code page
-// lacks becomes "?".
+// Texts of the program are bytes of the system's ANSI code page; the system's W functions
+// take UTF-16. These convert at that edge.
 
 std::wstring WideOfText(std::string_view text);
 
