@@ -3,14 +3,6 @@
 #include <chrono>
 #include <thread>
 
-std::tm Clock::LocalTime()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    return local;
-}
-
 namespace {
 
 class SteadyClock : public Clock {
