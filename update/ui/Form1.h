@@ -2,6 +2,7 @@
 
 #include "update/ui/KeyPreview.h"
 #include "update/ui/SkinFaces.h"
+#include "update/ui/TitleCaption.h"
 
 #include "update/startup/UpdaterView.h"
 
@@ -108,12 +109,14 @@ private:
     bool WindowEvent(QEvent& event);
     bool KeyTypedOnWindow(const QKeyEvent& key);
     void ShowTyped(const KeyPreview::Outcome& outcome);
+    void ShowCaption();
 
     bool displayAvailable_;
     Installation* installation_ = nullptr;
     Updater* updater_ = nullptr;
     SkinFaces faces_;
     KeyPreview keys_;
+    TitleCaption caption_;
     std::optional<std::chrono::milliseconds> timedMessageDuration_;
     bool colorKeyed_ = false;
     bool maskBeingBuilt_ = false;
