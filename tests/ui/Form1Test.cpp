@@ -148,6 +148,19 @@ TEST_P(ControlsDisabledForARun, LeaveTheFocusOffTheTypedTextUntilTabPutsItThere)
     EXPECT_EQ(caption->text(), "Update Ventaro [ Descarcare 41% ]");
 }
 
+TEST_F(ControlsDisabledForARun, HidingTheDebugViewByItsButtonLeavesTheFocusOffTheTypedText)
+{
+    ShowOffered();
+    Type("pivolank");
+    DisableAsTheRunDoes();
+    window.SetText(Element::UpdateCaption, "Update Ventaro [ Descarcare 50% ]");
+    auto* hide = Find<QPushButton>("cmdCommand6");
+    QTest::mouseClick(hide, Qt::LeftButton);
+    ASSERT_FALSE(Find("Picture4")->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), Find("txtDebug"));
+    EXPECT_EQ(Find<QLabel>("UpdateCaption")->text(), "Update Ventaro [ Descarcare 50% ]");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ControlsDisabledForARun,
                          testing::Values(DisabledCase {"FocusOnTheList", "lstUpdate"},
                                          DisabledCase {"FocusOnTheUpdateTwin", "Command1"},

@@ -445,9 +445,21 @@ void Form1::SetVisible(Element element, bool visible)
     QWidget* widget = Widget(element);
     if (!widget)
         return;
+    if (!visible)
+        KeepFocusOff(*widget);
     widget->setVisible(visible);
     if (element == Element::Picture4 || element == Element::cntSettings)
         RebuildMask();
+}
+
+void Form1::KeepFocusOff(QWidget& element)
+{
+    // Qt passes the focus of a control being disabled or hidden on along the tab order,
+    // where during a run only the typed-text box is left, whose focus would hide the run's
+    // progress in the caption: the window keeps the focus instead, and Tab goes on from it.
+    QWidget* focused = focusWidget();
+    if (focused && (focused == &element || element.isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool Form1::IsVisible(Element element) const
@@ -477,13 +489,12 @@ void Form1::SetText(Element element, const std::string& text)
 void Form1::SetEnabled(Element element, bool enabled)
 {
     if (QWidget* widget = Widget(element)) {
-        // Qt passes the focus of a control being disabled on along the tab order, where during
-        // a run only the typed-text box is left, whose focus would hide the run's progress in
-        // the caption: the window keeps the focus instead, and Tab goes on from it. A window
-        // without a focused control would give that box the focus once it becomes active.
-        QWidget* focused = focusWidget();
-        if (!enabled && (!focused || focused == widget || widget->isAncestorOf(focused)))
+        // A window without a focused control gives the first one that takes the focus the
+        // focus once it becomes active: during a run, the typed-text box.
+        if (!enabled && !focusWidget())
             setFocus(Qt::OtherFocusReason);
+        if (!enabled)
+            KeepFocusOff(*widget);
         widget->setEnabled(enabled);
     }
     ShowFaces();

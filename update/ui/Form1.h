@@ -110,6 +110,7 @@ private:
     bool KeyTypedOnWindow(const QKeyEvent& key);
     void ShowTyped(const KeyPreview::Outcome& outcome);
     void ShowCaption();
+    void KeepFocusOff(QWidget& element);
 
     bool displayAvailable_;
     Installation* installation_ = nullptr;
