@@ -489,8 +489,8 @@ void Form1::SetText(Element element, const std::string& text)
 void Form1::SetEnabled(Element element, bool enabled)
 {
     if (QWidget* widget = Widget(element)) {
-        // A window without a focused control gives the first one that takes the focus the
-        // focus once it becomes active: during a run, the typed-text box.
+        // A window that has no focused control yet hands the focus, once it becomes active,
+        // to the first control that takes it: during a run, the typed-text box.
         if (!enabled && !focusWidget())
             setFocus(Qt::OtherFocusReason);
         if (!enabled)
