@@ -315,10 +315,17 @@ void Form1::WireKeys()
     Hook(*txtDebug, [this](QEvent& event) {
         if (event.type() != QEvent::FocusIn && event.type() != QEvent::FocusOut)
             return false;
+        bool focusIn = event.type() == QEvent::FocusIn;
         Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
         bool activation = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-        caption_.TypedTextFocus(event.type() == QEvent::FocusIn, activation ? TitleCaption::FocusMove::WindowActivation
-                                                                             : TitleCaption::FocusMove::WithinWindow);
+        if (!activation)
+            typedTextChosen_ = focusIn;
+        // A window that had no focused control yet hands the focus, once it becomes active,
+        // to the first control that takes it: during a run, this box. Nobody put it there.
+        if (focusIn && activation && !typedTextChosen_)
+            setFocus(Qt::OtherFocusReason);
+        caption_.TypedTextFocus(focusIn, activation ? TitleCaption::FocusMove::WindowActivation
+                                                    : TitleCaption::FocusMove::WithinWindow);
         ShowCaption();
         return false;
     });
@@ -489,10 +496,6 @@ void Form1::SetText(Element element, const std::string& text)
 void Form1::SetEnabled(Element element, bool enabled)
 {
     if (QWidget* widget = Widget(element)) {
-        // A window that has no focused control yet hands the focus, once it becomes active,
-        // to the first control that takes it: during a run, the typed-text box.
-        if (!enabled && !focusWidget())
-            setFocus(Qt::OtherFocusReason);
         if (!enabled)
             KeepFocusOff(*widget);
         widget->setEnabled(enabled);

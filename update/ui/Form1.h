@@ -118,6 +118,8 @@ private:
     SkinFaces faces_;
     KeyPreview keys_;
     TitleCaption caption_;
+    // The typed-text box has the focus because it was moved there within the window (Tab).
+    bool typedTextChosen_ = false;
     std::optional<std::chrono::milliseconds> timedMessageDuration_;
     bool colorKeyed_ = false;
     bool maskBeingBuilt_ = false;
