@@ -1,7 +1,6 @@
 #include "install/InstallFixture.h"
 
 #include "update/install/LocalUpdate.h"
-#include "update/startup/PrettyPath.h"
 #include "update/startup/UpdateRecord.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +55,8 @@ TEST_F(LocalUpdateTest, ThreeNewUpdatesFillTheWindowAndAreInstalledFromTheFolder
               "DisableWindow");
     EXPECT_TRUE(view.windowEnabled);
     EXPECT_EQ(updater.state.LocalFolder, stick.string());
-    EXPECT_EQ(view.Text(Element::lblPath), PrettyPath(stick.string()));
+    // As the file system names it, not in a case that does not exist.
+    EXPECT_EQ(view.Text(Element::lblPath), stick.string());
     EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string>{"2-b", "3-c", "4-d"}));
     EXPECT_EQ(view.Text(Element::statUp), "3 update-uri disponibile .");
     EXPECT_EQ(view.Text(Element::txtInfo), "Two");
@@ -107,6 +107,25 @@ TEST_F(LocalUpdateTest, FolderWithoutAListIsRefused)
     EXPECT_EQ(view.FaceOf(Face::imgUpdate), FacePicture::i_dis);
     EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
     EXPECT_EQ(view.Text(Element::lblPath), "");
+}
+
+TEST_F(LocalUpdateTest, UntickingTakesTheCountTheDetailsAndTheLinkWithTheList)
+{
+    OnStick({{"1|d|1-a.upd|x|y", {}},
+             {"2|d|2-b.upd|Doi|https://ventaro.example/2", {{"b.txt", "b"}}},
+             {"3|d|3-c.upd|Trei|", {{"c.txt", "c"}}}});
+    ASSERT_FALSE(Choose(stick.string()));
+    ASSERT_EQ(view.Text(Element::statUp), "2 update-uri disponibile .");
+    ASSERT_TRUE(view.IsVisible(Element::Picture1));
+    view.SetChecked(Element::chkCheck1, false);
+    ASSERT_FALSE(Run([this] { LocalUpdateChosen(installation, false); }));
+    EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
+    EXPECT_EQ(view.Text(Element::statUp), "");
+    EXPECT_EQ(view.Text(Element::txtInfo), "");
+    EXPECT_FALSE(view.IsVisible(Element::Picture1));
+    EXPECT_EQ(view.Text(Element::lblPath), "");
+    EXPECT_FALSE(view.Enabled(Element::Command1));
+    EXPECT_EQ(view.FaceOf(Face::imgUpdate), FacePicture::i_dis);
 }
 
 TEST_F(LocalUpdateTest, CancelledChoiceChangesNothing)
