@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -14,17 +15,21 @@
 std::filesystem::path RollbackStoreFolder(const std::filesystem::path& root);
 std::filesystem::path RollbackIndexFile(const std::filesystem::path& root);
 
-// A run that does not finish an earlier one starts with nothing gathered.
-void StartGatheringCopies(const std::filesystem::path& root);
+// How a run begins to gather the copies of the newest update, numbered by the list's count.
+enum class Gathering {
+    Fresh, // nothing was gathered for that update: the run starts with nothing
+    Kept,  // a run that was killed or failed inside that update gathered copies, kept for this one
+    Failed // the gathering could not be begun: nothing may be replaced
+};
 
-// True when an earlier run gathered copies it did not make the store (it was killed, or
-// failed before the update they belong to was installed whole).
-bool CopiesLeftGathered(const std::filesystem::path& root);
+// The copies gathered are kept beside them with the number of the update they are for, so
+// that only a run installing the same update takes them over; others are dropped.
+Gathering StartGatheringCopies(const std::filesystem::path& root, std::int64_t newestUpdate);
 
 // Keeps a copy of root/name before it is replaced, unless one was gathered already (the first
 // copy is the old file), and adds the copy's path (as it will stand in the store) to the
-// index text.
-void BackupForRollback(const std::filesystem::path& root, const std::string& name, std::string& indexText);
+// index text. False, the index text unchanged, when no copy could be kept.
+bool BackupForRollback(const std::filesystem::path& root, const std::string& name, std::string& indexText);
 
 // True when this run, or the killed run it finishes, has gathered a copy of root/name.
 bool HasGatheredCopy(const std::filesystem::path& root, const std::string& name);
