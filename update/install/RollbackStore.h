@@ -10,7 +10,9 @@
 // copies in R/tmpRollBack.new, and notes the files it added in R/tmpRollBack.added, and swaps
 // the copies in when it records: so a run killed half way loses nothing of the store before
 // it, and the run that finishes it next time neither copies the files it had replaced already
-// nor takes the files it had added for old ones.
+// nor takes the files it had added for old ones. The copies gathered are for one update, the
+// newest of the list installed from, whose number is kept among them: a run whose newest
+// update is another starts afresh.
 
 std::filesystem::path RollbackStoreFolder(const std::filesystem::path& root);
 std::filesystem::path RollbackIndexFile(const std::filesystem::path& root);
@@ -22,8 +24,6 @@ enum class Gathering {
     Failed // the gathering could not be begun: nothing may be replaced
 };
 
-// The copies gathered are kept beside them with the number of the update they are for, so
-// that only a run installing the same update takes them over; others are dropped.
 Gathering StartGatheringCopies(const std::filesystem::path& root, std::int64_t newestUpdate);
 
 // Keeps a copy of root/name before it is replaced, unless one was gathered already (the first
