@@ -3,6 +3,9 @@
 #include "update/install/LocalUpdate.h"
 #include "update/startup/UpdateRecord.h"
 
+#include "platform/BootMoves.h"
+#include "platform/FileOps.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -150,5 +153,40 @@ TEST_F(LocalUpdateTest, RaisedRevisionsAreReinstalledFromTheFolderWithoutClosing
     EXPECT_TRUE(processes.killed.empty());
     EXPECT_TRUE(view.progressPositions.empty() || view.progressPositions == std::vector<std::int32_t>{0});
 }
+
+// A raised revision re-installed from the source folder, or from a folder chosen in the window.
+struct RevisionSource {
+    const char* name;
+    bool chosenInTheWindow;
+};
+
+class HeldRevisionFiles : public LocalUpdateTest, public ::testing::WithParamInterface<RevisionSource> {};
+
+TEST_P(HeldRevisionFiles, WaitForTheBootWithTheRestartQuestion)
+{
+    std::ofstream(program / "held.txt") << "old held";
+    OnStick({{"1|d|1-a.upd|x|y|2", {{"held.txt", "new held"}, {"a.txt", "a revised"}}}});
+    HoldFileInUse(program / "held.txt", 60 * 1000);
+    view.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    if (!GetParam().chosenInTheWindow)
+        WriteSettings(stick.string());
+    std::optional<ProcessStopped> stopped = GetParam().chosenInTheWindow ? Choose(stick.string()) : Start();
+    ReleaseHeldFiles();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(Read(program / "held.txt_temp"), "new held");
+    std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
+    EXPECT_NE(std::find(pending.begin(), pending.end(),
+                        PendingFileOperation{(program / "held.txt_temp").string(), (program / "held.txt").string()}),
+              pending.end());
+    EXPECT_EQ(view.messages.back(),
+              (MessageBoxText{"Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,
+                              "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?"}));
+    EXPECT_EQ(processes.restarts, 1);
+    EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1-a.upd|x|y|2\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, HeldRevisionFiles,
+                         ::testing::Values(RevisionSource{"SourceFolder", false}, RevisionSource{"ChosenFolder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
