@@ -37,6 +37,22 @@ std::vector<TextLine> SplitLines(std::string_view bytes)
     return lines;
 }
 
+std::vector<TextLine> SplitLinesAtAnyEnd(std::string_view bytes)
+{
+    std::vector<TextLine> lines;
+    while (!bytes.empty()) {
+        size_t end = bytes.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            lines.push_back({std::string(bytes), ""});
+            break;
+        }
+        size_t next = bytes.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+        lines.push_back({std::string(bytes.substr(0, end)), std::string(bytes.substr(end, next - end))});
+        bytes.remove_prefix(next);
+    }
+    return lines;
+}
+
 std::string JoinLines(const std::vector<TextLine>& lines)
 {
     std::string bytes;

@@ -14,6 +14,9 @@ struct TextLine {
 // Splits at LF; a CR just before the LF belongs to the line end.
 std::vector<TextLine> SplitLines(std::string_view bytes);
 
+// Splits at CR LF, at LF and at a CR alone, each one line end.
+std::vector<TextLine> SplitLinesAtAnyEnd(std::string_view bytes);
+
 std::string JoinLines(const std::vector<TextLine>& lines);
 
 // The line end a file uses, judged by its first line end; CR LF when it has none.
