@@ -269,6 +269,43 @@ TEST(CheckNumberFile, ThatCannotBeDeletedEndsTheRunBeforeAnythingIsSent)
     EXPECT_EQ(sender.folder.Read("log/check.ini"), "[check]\r\nnumber=00041\r\n");
 }
 
+// The printer answered: the caller must learn that the receipt was printed all the same.
+TEST(CheckNumberFile, ThatCannotBeWrittenAfterTheFinalAnswerEndsTheRunWithItsReason)
+{
+    SimulatorConfig config;
+    config.receiptNumber = 4711;
+    SenderFixture sender(SimulatorTransport::Tcp, config);
+    const std::filesystem::path check = sender.folder / "log" / "check.ini";
+    std::filesystem::create_directory(check.parent_path());
+    sender.Setting("log", "file", check.string());
+    sender.Setting("error", "show", "1");
+    const std::filesystem::path receipt = sender.folder.Write("receipt.txt", Receipt({}));
+    std::filesystem::permissions(sender.folder.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(check.parent_path(), std::filesystem::perms(0555));
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+
+    testing::internal::CaptureStderr();
+    int code = -1;
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ready());
+        code = RunCommandLine(printer, receipt.string(), "0", sender.Address());
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(check.parent_path(), std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(code, RuntimeError);
+    EXPECT_EQ(errors, "tillpost: the receipt was printed, but its number 04711 cannot be written to the check-number file "
+                          + check.string() + ": Permission denied\n");
+    EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|Runtime error/exception!"});
+    // The printer's answer was sound, and it is told so.
+    std::vector<std::string> frames = sender.ReceiptFrames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames.back(), Sealed("\x06" "123456"));
+    EXPECT_FALSE(std::filesystem::exists(check));
+}
+
 // The run goes on with the type it found; the settings file keeps the old one.
 TEST(ProtocolType, ThatCannotBeSavedIsSaidOnceAndTheRunsGoOn)
 {
