@@ -4,7 +4,7 @@
 //   syncfs DEVICE       (the number of the file system the descriptor is on)
 //   rename FROM TO      (only those that were made)
 // With $VENTARO_FAIL_FOLDER_SYNC set, an fsync of a folder fails with EIO, as it does on a
-// disk that went away.
+// disk that went away; with $VENTARO_FAIL_SYNCFS set, every syncfs does.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -86,6 +86,10 @@ int syncfs(int fd)
     if (fstat(fd, &status) == 0)
         snprintf(device, sizeof device, "%llu", (unsigned long long)status.st_dev);
     Record("syncfs", device, NULL);
+    if (getenv("VENTARO_FAIL_SYNCFS")) {
+        errno = EIO;
+        return -1;
+    }
     errno = saved;
     return real(fd);
 }
