@@ -1,6 +1,7 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -106,4 +107,13 @@ std::string ToUpperAscii(std::string_view text)
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), UpperAscii);
     return result;
+}
+
+std::optional<std::uint64_t> DecimalNumber(std::string_view text)
+{
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }

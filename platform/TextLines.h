@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,3 +30,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
+
+// The number a text writes in decimal digits and nothing else; none when it is empty, holds
+// anything else, or is too large.
+std::optional<std::uint64_t> DecimalNumber(std::string_view text);
