@@ -199,7 +199,8 @@ int Printer::ReadFinalAnswer()
         if (std::error_code error = WriteCheckNumberFile(checkNumberFile_, number)) {
             checkNumberUnwritten_ = true;
             TellErrorStream("the receipt was printed, but its number " + std::string(number)
-                            + " cannot be written to the check-number file " + checkNumberFile_ + ": " + error.message());
+                            + " cannot be written to the check-number file " + checkNumberFile_ + ": "
+                            + error.message());
         }
     }
     return result;

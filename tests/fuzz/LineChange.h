@@ -24,7 +24,8 @@ inline LineChange ChangedLines(std::string_view before, std::string_view after,
         if (line.end.empty() && oldAt + 1 == old.size() && whole.starts_with(line.text)) {
             const std::string given = whole.substr(line.text.size());
             // A CR alone is a line end only for a reader that splits there.
-            return given.empty() || given == "\n" || given == "\r\n" || (given == "\r" && split(whole).front().end == "\r");
+            return given.empty() || given == "\n" || given == "\r\n"
+                || (given == "\r" && split(whole).front().end == "\r");
         }
         return line.text == now[nowAt].text && line.end == now[nowAt].end;
     };

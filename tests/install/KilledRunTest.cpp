@@ -190,7 +190,8 @@ bool Names(const std::string& path, const fs::path& file)
 
 // After the rename that put the file in place (at "placed") and before the one at "before":
 // a flush of its file system, or of the file and its folder.
-bool FlushedBetween(const std::vector<std::vector<std::string>>& calls, size_t placed, size_t before, const fs::path& file)
+bool FlushedBetween(const std::vector<std::vector<std::string>>& calls, size_t placed, size_t before,
+                    const fs::path& file)
 {
     struct stat status {};
     if (stat(file.c_str(), &status) != 0)

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase {"EmptySection", "[a]\r\n[b]\r\n", "a", "k", "v", "[a]\r\nk=v\r\n[b]\r\n"},
         WriteCase {"EmptyFile", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
         WriteCase {"LoneCarriageReturnEndsALine", "x=1\n[Update\r", "Update", "k", "v", "x=1\n[Update\rk=v\r"},
-        WriteCase {"BlankLineAfterAFileOfLoneCarriageReturns", "[a]\rx=1\n\n[b]\r", "a", "k", "v", "[a]\rx=1\nk=v\n\n[b]\r"}),
+        WriteCase {"BlankLineAfterAFileOfLoneCarriageReturns", "[a]\rx=1\n\n[b]\r", "a", "k", "v",
+                   "[a]\rx=1\nk=v\n\n[b]\r"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 TEST(Profile, WriteCreatesTheFileWithCrLf)

@@ -9,5 +9,6 @@
 inline std::vector<std::string> PreloadVariables(const std::string& library)
 {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    return {"LD_PRELOAD=" + library, "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"};
+    return {"LD_PRELOAD=" + library,
+            "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"};
 }

@@ -61,7 +61,8 @@ void LoadUpdateLocal(Installation& installation)
 
     fs::path index = updater.InProgramFolder("index.dat");
     DeleteFile(index);
-    state.ServerListSignature = FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index, SourceFileKind::List).signature;
+    state.ServerListSignature
+        = FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index, SourceFileKind::List).signature;
     ReadUpdateLists(updater);
     ChooseOfferedUpdates(state, view);
     ReinstallRevisedUpdates(updater, {{state.LocalFolder, true}, false, false});

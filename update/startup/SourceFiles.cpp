@@ -54,8 +54,10 @@ SignatureCheck ListSignedAfterTheLast(Updater& updater, std::optional<std::uint6
     std::filesystem::path kept = ListTimestampFile(updater.programFolder);
     std::optional<std::uint64_t> last = ReadListTimestamp(kept);
     if (last && *signedAt < *last)
-        return {false, "the list was signed at " + std::to_string(*signedAt) + ", before the list taken last (signed at "
-                           + std::to_string(*last) + ")", ""};
+        return {false,
+                "the list was signed at " + std::to_string(*signedAt) + ", before the list taken last (signed at "
+                    + std::to_string(*last) + ")",
+                ""};
     if ((!last || *signedAt > *last) && !WriteListTimestamp(kept, *signedAt))
         return {false, "the time it was signed at cannot be kept in " + kept.string(), ""};
     return {true, "", ""};
@@ -140,9 +142,10 @@ FetchOutcome TakeKeptList(Updater& updater, const std::string& list, const std::
         return {true, "", ""};
     std::filesystem::path signatureFile = SignatureBeside(target);
     SignatureCheck check = {false, "the journal keeps no signature of it", ""};
-    if (!signature.empty())
-        check = ReplaceFileAtomically(signatureFile, signature) ? VerifyFileSignature(trust.key, target, signatureFile)
-                                                                : SignatureCheck {false, "its signature cannot be written", ""};
+    if (!signature.empty() && !ReplaceFileAtomically(signatureFile, signature))
+        check = {false, "its signature cannot be written", ""};
+    else if (!signature.empty())
+        check = VerifyFileSignature(trust.key, target, signatureFile);
     return Judged(updater, "index.dat", target, signatureFile, SourceFileKind::List, check);
 }
 

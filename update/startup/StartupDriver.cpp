@@ -95,7 +95,8 @@ void FetchServerList(Updater& updater, bool finishingKilledRun)
         // A re-update installs again from the till's own list, which no source signed.
         ReplaceFileAtomically(index, state.Trust.TrustsAnything() ? state.ServerListBytes : "");
     } else if (finishingKilledRun) {
-        state.ServerListSignature = TakeKeptList(updater, state.ServerListBytes, state.ServerListSignature, index).signature;
+        state.ServerListSignature
+            = TakeKeptList(updater, state.ServerListBytes, state.ServerListSignature, index).signature;
     } else if (!state.ReupdateMode) {
         DeleteFile(index);
         state.ServerListSignature
