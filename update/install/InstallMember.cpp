@@ -179,7 +179,8 @@ void InstallMember(Installation& installation, const std::string& folder, const 
     if (pointOfSale)
         CopyFileOver(member.temporary, safetyCopy);
 
-    if (IsSystemComponent(member.temporary))
+    bool component = IsSystemComponent(member.temporary);
+    if (component)
         InstallInSystemFolder(member);
     else
         InstallInProgramFolder(member);
@@ -194,4 +195,7 @@ void InstallMember(Installation& installation, const std::string& folder, const 
         CopyFileOver(safetyCopy, target);
     }
     DeleteFile(safetyCopy);
+    installation.placedFiles.push_back(component ? fs::path(updater.state.SystemFolder) / name : target);
+    if (FileExists(member.temporary))
+        installation.placedFiles.push_back(member.temporary);
 }
