@@ -1,12 +1,12 @@
 #include "update/install/RollbackRun.h"
 
+#include "update/install/LoggedRegistration.h"
 #include "update/install/MemberName.h"
 #include "update/install/RollbackStore.h"
 
 #include "update/startup/LastLine.h"
 
 #include "platform/BootMoves.h"
-#include "platform/Components.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryEditor.h"
@@ -92,7 +92,7 @@ void RollbackRun(Installation& installation, const fs::path& root, int& deferred
         if (!PutBack(copy, target)) {
             PutBackAtBoot(installation, copy, target, deferredCount);
         } else if (IsComponentPath(target.string())) {
-            RegisterComponent(target);
+            RegisterComponentLogged(installation.updater, target, *name);
         }
     }
     DeleteFile(index);
