@@ -301,8 +301,8 @@ TEST_F(VentaroBootTest, AUserOfTheTillsGroupRefusesWhatOthersMayChange)
     fs::permissions(folder / "registry/HKEY_LOCAL_MACHINE.reg", fs::perms(0666));
     CapturedRun refused = RunBootAsTheGroup();
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.errors.find((folder / "registry/HKEY_LOCAL_MACHINE.reg").string() + outsideTheGroup.substr(0, outsideTheGroup.size() - 2)
-                                  + "); nothing was carried out\n"),
+    EXPECT_NE(refused.errors.find((folder / "registry/HKEY_LOCAL_MACHINE.reg").string()
+                                  + " can be written by users outside group 65534); nothing was carried out\n"),
               std::string::npos)
         << refused.errors;
     EXPECT_EQ(folder.Read("system/b.txt"), "old");
