@@ -40,8 +40,9 @@ TEST(WindowLayoutTest, EveryNameIsLaidOnceAndEveryContainerBeforeWhatItHolds)
         std::set<std::string_view> seen;
         for (const LaidElement& element : table) {
             EXPECT_TRUE(seen.insert(element.name).second) << element.name;
-            if (!element.container.empty())
+            if (!element.container.empty()) {
                 EXPECT_TRUE(seen.count(element.container)) << element.name << " in " << element.container;
+            }
         }
     }
     EXPECT_THROW(Form1Element("Form3"), std::out_of_range);

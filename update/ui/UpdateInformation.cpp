@@ -86,8 +86,3 @@ UpdateInformation LoadUpdateInformation(Updater& updater)
         information.nodes.empty() ? DetailsOf(information, 1, 0, false) : information.nodes.front().details;
     return information;
 }
-
-TreeToggle ToggleTree(bool lastNodeExpanded)
-{
-    return lastNodeExpanded ? TreeToggle {false, "exp"} : TreeToggle {true, "coll"};
-}

@@ -88,4 +88,7 @@ struct TreeToggle {
     const char* picture = "exp";
 };
 
-TreeToggle ToggleTree(bool lastNodeExpanded);
+inline TreeToggle ToggleTree(bool lastNodeExpanded)
+{
+    return lastNodeExpanded ? TreeToggle {false, "exp"} : TreeToggle {true, "coll"};
+}
