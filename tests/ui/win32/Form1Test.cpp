@@ -113,8 +113,11 @@ TEST_F(Form1Test, TheRegionHasTheSkinsHolesAndTakesInTheDebugPanelWhenItOpens)
     EXPECT_TRUE(PtInRegion(region, 300, 100));
     EXPECT_FALSE(PtInRegion(region, Pixels(WindowWidth) + 50, 100)) << "beyond the normal width";
 
+    // Opened while the window is hidden, as the driver does with the Log setting.
+    window.SetVisible(Element::Form1, false);
     window.SetWindowSize(DebugViewWidth, DebugViewHeight);
     window.SetVisible(Element::Picture4, true);
+    window.SetVisible(Element::Form1, true);
     ASSERT_NE(GetWindowRgn(window.Handle(), region), ERROR);
     EXPECT_TRUE(PtInRegion(region, Pixels(WindowWidth) + 50, 100)) << "the debug panel";
     EXPECT_FALSE(PtInRegion(region, 300, Pixels(WindowHeight) + 20)) << "below the skin, left of the panel";

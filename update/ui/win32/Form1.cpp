@@ -302,8 +302,9 @@ void Form1::RebuildRegion()
         DeleteObject(row);
     }
     for (std::string_view panel : {"Picture2", "cntSettings", "Picture4"}) {
+        // Shown by its own style: the window itself may not be shown yet.
         HWND child = Child(panel);
-        if (!IsWindowVisible(child))
+        if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE))
             continue;
         RECT place;
         GetWindowRect(child, &place);
