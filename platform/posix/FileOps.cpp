@@ -71,7 +71,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     if (source < 0)
         return false;
     struct stat status {};
-    std::string temporary = TemporaryPatternFor(to);
+    std::string temporary = TemporaryPatternFor(to).native();
     int target = fstat(source, &status) == 0 && S_ISREG(status.st_mode) ? mkostemp(temporary.data(), O_CLOEXEC) : -1;
     if (target < 0) {
         close(source);
@@ -93,12 +93,6 @@ bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::pa
     return link(from.c_str(), to.c_str()) == 0 || CopyFileOver(from, to);
 }
 
-bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    std::error_code ignored;
-    return MoveFileOver(from, to, ignored);
-}
-
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why)
 {
     why.clear();
@@ -107,12 +101,6 @@ bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path
     else if (rename(from.c_str(), to.c_str()) != 0 && (errno != EXDEV || !CopyFileOver(from, to) || !DeleteFile(from)))
         why = SystemReason();
     return !why;
-}
-
-bool DeleteFile(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    return DeleteFile(file, ignored);
 }
 
 bool DeleteFile(const std::filesystem::path& file, std::error_code& why)

@@ -59,22 +59,6 @@ FileHandle::FileHandle(const std::filesystem::path& file, Access access)
     handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
 
-FileHandle::~FileHandle()
-{
-    Close();
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
 std::int64_t FileHandle::Size() const
 {
     LARGE_INTEGER size{};

@@ -1,5 +1,7 @@
 #include "platform/FileOps.h"
 
+#include "platform/WholeFile.h"
+
 #include "platform/win32/FreshName.h"
 #include "platform/win32/HandleWrite.h"
 
@@ -83,7 +85,7 @@ std::filesystem::path FlushedCopyBeside(HANDLE source, const std::filesystem::pa
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(source, &information))
         return {};
-    FreshFile copy = CreateFreshFile(ReplacementPatternFor(target));
+    FreshFile copy = CreateFreshFile(TemporaryPatternFor(target));
     if (copy.handle == INVALID_HANDLE_VALUE)
         return {};
     bool copied = CopyBytes(source, copy.handle) && FlushFileBuffers(copy.handle);
@@ -130,24 +132,12 @@ bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::pa
     return CreateHardLinkW(to.c_str(), from.c_str(), nullptr) || CopyFileOver(from, to);
 }
 
-bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    std::error_code ignored;
-    return MoveFileOver(from, to, ignored);
-}
-
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why)
 {
     why.clear();
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         why = SystemReason();
     return !why;
-}
-
-bool DeleteFile(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    return DeleteFile(file, ignored);
 }
 
 bool DeleteFile(const std::filesystem::path& file, std::error_code& why)
