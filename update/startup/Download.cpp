@@ -4,6 +4,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "update/startup/BodyPieces.h"
 #include "update/startup/HttpGet.h"
 #include "update/startup/PartialDownload.h"
@@ -99,7 +100,7 @@ std::string WithoutBlanks(const std::string& text)
 
 std::string CannotWrite(const fs::path& file)
 {
-    return "Cannot write " + file.string();
+    return "Cannot write " + TextOfPath(file);
 }
 
 DownloadResult Fetch(const std::string& url, const std::filesystem::path& target, const DownloadSettings& settings,
