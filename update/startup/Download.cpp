@@ -4,8 +4,8 @@
 
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
+#include "platform/HttpGet.h"
 #include "update/startup/BodyPieces.h"
-#include "update/startup/HttpGet.h"
 #include "update/startup/PartialDownload.h"
 #include "update/startup/TargetFile.h"
 

@@ -1,17 +1,8 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include "platform/HttpGet.h"
 
-// How downloads reach the update server.
-struct DownloadSettings {
-    // A file of trusted certificates (PEM) for a shop's own server; empty: the system's.
-    std::string certificateFile;
-    // Seconds to wait for the connection.
-    long connectSeconds = 30;
-    // Seconds without a byte after which a transfer fails.
-    long stallSeconds = 60;
-};
+#include <filesystem>
 
 // The settings from section "Update" of the given "App.ini": `CertificatCA`, `TimpConectare`
 // and `TimpAsteptare`. A relative certificate path starts in the folder of the file. A time

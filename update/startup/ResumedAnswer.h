@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/startup/HttpGet.h"
+#include "platform/HttpGet.h"
 #include "update/startup/PartialDownload.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "update/startup/HttpGet.h"
+#include "platform/HttpGet.h"
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"

@@ -1,11 +1,19 @@
 #pragma once
 
-#include "update/startup/DownloadSettings.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// How a GET reaches its server.
+struct DownloadSettings {
+    // A file of trusted certificates (PEM) for a shop's own server; empty: the system's.
+    std::string certificateFile;
+    // Seconds to wait for the connection.
+    long connectSeconds = 30;
+    // Seconds without a byte after which a transfer fails.
+    long stallSeconds = 60;
+};
 
 // What is known of an answer before its body.
 struct ResponseHead {
