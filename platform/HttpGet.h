@@ -52,8 +52,10 @@ struct HttpOutcome {
 
 // One GET of the URL with the extra request header lines ("Name: value"). Follows at most 5
 // redirects; http and https only, for the URL and every redirect; certificates are always
-// checked (against the settings' file when it names one, else the system's). The standard
-// proxy variables apply. Pending window events are handled all the while, also while no
-// byte arrives. One transfer at a time, on the calling thread.
+// checked, host name included. A file the settings name holds the trusted certificates: on
+// Windows in addition to the system's trusted authorities, with libcurl in their place.
+// The system's proxy settings apply (with libcurl, the standard proxy variables). Pending
+// window events are handled all the while, also while no byte arrives. One transfer at a
+// time, on the calling thread.
 HttpOutcome HttpGet(const std::string& url, const std::vector<std::string>& headers, const DownloadSettings& settings,
                     ResponseReceiver& receiver);
