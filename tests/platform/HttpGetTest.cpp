@@ -106,6 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase {"EndlessRedirectRefused", Behaviour::Redirect, "/answer", Leaves::Nothing, 0}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
+TEST_F(HttpGetTest, ChunkedBodyCutHalfWayFails)
+{
+    const std::string body = PatternBytes(6000);
+    server.AddFile("/index.dat", body);
+    server.AddBehaviour("/index.dat", Behaviour::Chunked, "cut");
+
+    HttpOutcome outcome = Get(server.Url("/index.dat"));
+
+    EXPECT_LT(answer.body.size(), body.size());
+    // Wine's WinHTTP ends a chunked body that stops between two chunks as if it were whole;
+    // it tells no more than a clean end, so nothing above it can see the cut.
+    if (UnderWine())
+        GTEST_SKIP() << "Wine took the cut body for a whole one: " << outcome.completed;
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.reason.empty());
+}
+
 TEST_F(HttpGetTest, ErrorStatusIsNeverHandedOn)
 {
     for (const char* status : {"403", "404", "500"}) {

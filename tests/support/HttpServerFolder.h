@@ -19,7 +19,7 @@ public:
     enum class Behaviour {
         Status,         // the status given as the argument, with its length
         CloseDelimited, // no length: the body ends when the server closes the connection
-        Chunked,        // chunked transfer coding, in chunks of uneven sizes
+        Chunked,        // chunked transfer coding, in chunks of uneven sizes; with "cut", closed half way
         Stall,          // the headers, then silence until the client gives up (10 s at most)
         Drop,           // the length and validators, the argument's per cent of the body (50), then the connection closes
         Redirect,       // 302 to the argument, a path of this server or any URL
