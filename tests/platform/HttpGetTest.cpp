@@ -11,7 +11,7 @@
 #include <optional>
 
 // The same tests for every implementation of the facility, against the servers that
-// tests/support/http_servers.py started beside the test program.
+// tests/support/test_services.py started beside the test program.
 
 namespace {
 
@@ -40,7 +40,7 @@ public:
 
 class HttpGetTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.Found()) << "the test servers were not started (VENTARO_TEST_SERVERS)"; }
+    void SetUp() override { ASSERT_TRUE(server.Found()) << "the test servers were not started (VENTARO_TEST_SERVICES)"; }
 
     HttpOutcome Get(const std::string& url, const std::vector<std::string>& headers = {})
     {

@@ -8,7 +8,7 @@ namespace {
 
 std::filesystem::path ServersFolder()
 {
-    const char* folder = std::getenv("VENTARO_TEST_SERVERS");
+    const char* folder = std::getenv("VENTARO_TEST_SERVICES");
     return folder ? std::filesystem::path(folder) : std::filesystem::path();
 }
 

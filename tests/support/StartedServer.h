@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-// A server that tests/support/http_servers.py started before the test program, in the
-// folder that the variable VENTARO_TEST_SERVERS names, by its name there ("http", "https",
+// A server that tests/support/test_services.py started before the test program, in the
+// folder that the variable VENTARO_TEST_SERVICES names, by its name there ("http", "https",
 // "https-elsewhere", ...). What an earlier test left in it is cleared. One test at a time
 // drives the servers, so a test program that uses them runs its tests one after another.
 class StartedServer : public HttpServerFolder {

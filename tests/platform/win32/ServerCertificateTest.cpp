@@ -9,7 +9,7 @@
 #include <iterator>
 
 // The judgement of a server's certificate that WinHTTP leaves to the updater when a shop
-// trusts its own authority, on the certificates that tests/support/http_servers.py made.
+// trusts its own authority, on the certificates that tests/support/test_services.py made.
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_P(Judgement, OnlyAChainToATrustedCertificateForTheHostIsTrusted)
 {
     const JudgementCase& expected = GetParam();
     Certificate certificate = Load(expected.certificate);
-    ASSERT_TRUE(certificate) << "the test servers' certificates were not made (VENTARO_TEST_SERVERS)";
+    ASSERT_TRUE(certificate) << "the test servers' certificates were not made (VENTARO_TEST_SERVICES)";
     TrustedCertificates trusted(StartedServer::File(expected.trusted).string());
     ASSERT_FALSE(trusted.Empty());
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Starts and stops the test servers that a test program drives through their folders.
+"""Starts and stops what a test program uses of this machine when it cannot start it itself:
+one built for Windows runs under Wine, which can start a program of this system but neither
+wait for it nor end it.
 
-    http_servers.py start FOLDER    makes the certificates and starts every server
-    http_servers.py stop FOLDER     ends them
+    test_services.py start FOLDER [WINEPREFIX]   starts every service
+    test_services.py stop FOLDER                 ends them
 
-A test program that cannot start a server of this system itself (one built for Windows,
-run under Wine) is given FOLDER instead. It holds one folder per server (http_server.py
-drives it: files/, routes, requests.log, port) and the certificates, made with openssl for
-this run: "ca.pem", the authority that signed the servers' certificates; "other-ca.pem", an
+The test program is given FOLDER. It holds one folder per test server (http_server.py drives
+it: files/, routes, requests.log, port) and their certificates, made with openssl for this
+run: "ca.pem", the authority that signed the servers' certificates; "other-ca.pem", an
 authority that signed none; "self-signed.pem", the certificate of the server of that name.
 
     http           plain http
@@ -16,13 +17,17 @@ authority that signed none; "self-signed.pem", the certificate of the server of 
     https-expired  a certificate for localhost, signed by ca.pem, expired in 2020
     https-self-signed a certificate for localhost that signed itself
 
-and two ports of 127.0.0.1 that serve nothing, each with its number in FOLDER/NAME/port:
+two ports of 127.0.0.1 that serve nothing, each with its number in FOLDER/NAME/port:
 "refusing" turns every connection away, "unanswered" listens with its queue filled, so that a
-new connection is never completed and the client waits until it gives up. Every process
-ends by itself after LIFETIME seconds, should nothing stop it.
+new connection is never completed and the client waits until it gives up; and, given the
+Wine prefix the test program runs in, FOLDER/programs, where it asks for programs of this
+machine to be run (see run_programs). Every process ends by itself after LIFETIME seconds,
+should nothing stop it.
 """
 
+import glob
 import os
+import re
 import shutil
 import signal
 import socket
@@ -33,6 +38,7 @@ import time
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "http_server.py")
 LIFETIME = 900
 PORTS = "ports"
+PROGRAMS = "programs"
 SERVERS = {
     "http": None,
     "https": "localhost",
@@ -127,7 +133,50 @@ def hold(folder):
     time.sleep(LIFETIME)
 
 
-def start(folder):
+def unix_path(text, prefix):
+    """The file a Windows path of the prefix names; any other text as it is."""
+    match = re.fullmatch(r"([A-Za-z]):[\\/](.*)", text, re.S)
+    if not match:
+        return text
+    drive = os.path.realpath(os.path.join(prefix, "dosdevices", match.group(1).lower() + ":"))
+    return os.path.join(drive, match.group(2).replace("\\", "/"))
+
+
+def run_program(request, prefix):
+    """Runs what NAME.request asks, and answers in NAME.answer with the exit code (empty when
+    the program could not start or overran). A request is UTF-8 text of fields ended by NUL:
+    the seconds the program may take, the files its output and its errors go to (empty: none),
+    then its arguments. Windows paths among them are given as the files they name."""
+    with open(request, "rb") as content:
+        fields = content.read().decode("utf-8").split("\0")[:-1]
+    os.remove(request)
+    seconds, output, errors, arguments = float(fields[0]), fields[1], fields[2], fields[3:]
+    code = ""
+    try:
+        with open(unix_path(output, prefix) if output else os.devnull, "wb") as out, \
+                open(unix_path(errors, prefix) if errors else os.devnull, "wb") as err:
+            code = str(subprocess.run([unix_path(argument, prefix) for argument in arguments],
+                                      stdin=subprocess.DEVNULL, stdout=out, stderr=err, timeout=seconds).returncode)
+    except (OSError, subprocess.TimeoutExpired):
+        pass
+    answer = request[:-len(".request")] + ".answer"
+    with open(answer + ".new", "w") as out:
+        out.write(code)
+    os.replace(answer + ".new", answer)
+
+
+def run_programs(folder, prefix):
+    """Serves the requests of FOLDER/programs, one at a time, until the end of its lifetime."""
+    home = os.path.join(folder, PROGRAMS)
+    write_port(folder, PROGRAMS, 0)
+    deadline = time.monotonic() + LIFETIME
+    while time.monotonic() < deadline:
+        for request in sorted(glob.glob(os.path.join(home, "*.request"))):
+            run_program(request, prefix)
+        time.sleep(0.01)
+
+
+def start(folder, prefix=None):
     stop(folder)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -141,12 +190,16 @@ def start(folder):
             command += ["--certificate", os.path.join(folder, certificate + ".pem"),
                         "--key", os.path.join(folder, certificate + ".key")]
         servers.append((name, home, spawn(folder, name, command)))
-    servers.append((PORTS, os.path.join(folder, "unanswered"), spawn(folder, PORTS, [sys.executable, os.path.abspath(__file__), "hold", folder])))
+    script = os.path.abspath(__file__)
+    servers.append((PORTS, os.path.join(folder, "unanswered"), spawn(folder, PORTS, [sys.executable, script, "hold", folder])))
+    if prefix:
+        servers.append((PROGRAMS, os.path.join(folder, PROGRAMS),
+                        spawn(folder, PROGRAMS, [sys.executable, script, "programs", folder, prefix])))
     deadline = time.monotonic() + 20
     for name, home, process in servers:
         while not os.path.exists(os.path.join(home, "port")):
             if process.poll() is not None or time.monotonic() > deadline:
-                sys.exit("http_servers.py: %s did not start (see %s)" % (name, os.path.join(folder, name, "err")))
+                sys.exit("test_services.py: %s did not start (see %s)" % (name, os.path.join(folder, name, "err")))
             time.sleep(0.01)
 
 
@@ -163,7 +216,7 @@ def is_ours(process, folder):
 
 
 def stop(folder):
-    for name in [*SERVERS, PORTS]:
+    for name in [*SERVERS, PORTS, PROGRAMS]:
         try:
             with open(os.path.join(folder, name, "pid")) as pid:
                 process = int(pid.read())
@@ -175,10 +228,10 @@ def stop(folder):
 
 
 def main():
-    commands = {"start": start, "stop": stop, "hold": hold}
-    if len(sys.argv) != 3 or sys.argv[1] not in commands:
-        sys.exit("usage: http_servers.py start|stop FOLDER")
-    commands[sys.argv[1]](os.path.abspath(sys.argv[2]))
+    commands = {"start": start, "stop": stop, "hold": hold, "programs": run_programs}
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in commands:
+        sys.exit("usage: test_services.py start FOLDER [WINEPREFIX] | stop FOLDER")
+    commands[sys.argv[1]](os.path.abspath(sys.argv[2]), *sys.argv[3:])
 
 
 if __name__ == "__main__":
