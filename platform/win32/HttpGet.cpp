@@ -7,7 +7,9 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,13 @@ constexpr DWORD ReadBytes = 256 * 1024;
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
 
 bool IsRedirect(long status) { return status >= 300 && status <= 399 && status != 304; }
+
+// WinHTTP's time-outs are ints of milliseconds; a longer time is as good as none.
+int Milliseconds(long seconds)
+{
+    constexpr long Longest = std::numeric_limits<int>::max() / 1000;
+    return static_cast<int>(std::min(seconds, Longest) * 1000);
+}
 
 struct HandleCloser {
     void operator()(HINTERNET handle) const { WinHttpCloseHandle(handle); }
@@ -36,8 +45,8 @@ Handle OpenSession(const DownloadSettings& settings)
                                WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (!session)
         return session;
-    int connect = static_cast<int>(settings.connectSeconds * 1000);
-    int stall = static_cast<int>(settings.stallSeconds * 1000);
+    int connect = Milliseconds(settings.connectSeconds);
+    int stall = Milliseconds(settings.stallSeconds);
     DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     if (!WinHttpSetTimeouts(session.get(), connect, connect, stall, stall)
         || !WinHttpSetOption(session.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never))
