@@ -49,8 +49,11 @@ Handle OpenSession(const DownloadSettings& settings)
     int stall = Milliseconds(settings.stallSeconds);
     DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     if (!WinHttpSetTimeouts(session.get(), connect, connect, stall, stall)
-        || !WinHttpSetOption(session.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never))
+        || !WinHttpSetOption(session.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never)) {
+        DWORD error = GetLastError();
         session.reset();
+        SetLastError(error);
+    }
     return session;
 }
 
@@ -248,7 +251,7 @@ HttpOutcome HttpGet(const std::string& url, const std::vector<std::string>& head
 {
     Handle session = OpenSession(settings);
     if (!session)
-        return {false, ErrorText(GetLastError(), 0)};
+        return {false, "WinHTTP could not start: " + ErrorText(GetLastError(), 0)};
     std::wstring headerLines = HeaderLines(headers);
     // Read at the first secure address, and before it is asked.
     std::optional<TrustedCertificates> trusted;
