@@ -1,6 +1,7 @@
 #include "update/startup/PublicKey.h"
 
 #include "startup/KnownSignatures.h"
+#include "update/source/Base64.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,15 @@ TEST_P(MalformedKeys, AreRefusedWithTheReason)
     EXPECT_THAT(parsed.reason, HasSubstr(GetParam().reason));
 }
 
+// The line of a key of the algorithm "Ed" whose point is the given one, in hex.
+std::string KeyLineOfPoint(std::string_view point)
+{
+    std::vector<unsigned char> bytes = {'E', 'd', 1, 2, 3, 4, 5, 6, 7, 8};
+    for (std::size_t at = 0; at < point.size(); at += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(point.substr(at, 2)), nullptr, 16)));
+    return EncodeBase64(bytes);
+}
+
 // Ways the one good line goes wrong, each changing the least.
 std::vector<Malformed> MalformedCases()
 {
@@ -65,6 +75,13 @@ std::vector<Malformed> MalformedCases()
         {"SignatureInsteadOfKey", KnownPreHashedSignature(), "characters long"},
         // "RUS" is the start of the same bytes under the algorithm name "ED".
         {"WrongAlgorithm", "RUS" + line.substr(3), "the key is not an Ed25519 key"},
+        // Points that sign nothing: libgcrypt would end the program on the first.
+        {"TheIdentity", KeyLineOfPoint("0100000000000000000000000000000000000000000000000000000000000000"),
+         "the key is not a point of the curve that can sign"},
+        {"OfSmallOrder", KeyLineOfPoint("26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc05"),
+         "the key is not a point of the curve that can sign"},
+        {"NoPoint", KeyLineOfPoint("0200000000000000000000000000000000000000000000000000000000000000"),
+         "the key is not a point of the curve that can sign"},
     };
 }
 

@@ -1,6 +1,6 @@
 #include "update/startup/DetachedSignature.h"
 
-#include "update/startup/Sodium.h"
+#include "update/source/Base64.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "update/startup/PublicKey.h"
 
-#include "update/startup/Sodium.h"
+#include "update/source/Base64.h"
+#include "update/source/Ed25519.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +42,8 @@ ParsedPublicKey ParsePublicKey(std::string_view text)
     PublicKey key;
     std::copy(bytes.begin() + IdAt, bytes.begin() + KeyAt, key.keyId.begin());
     std::copy(bytes.begin() + KeyAt, bytes.end(), key.key.begin());
+    if (!IsSigningKey(key.key))
+        return Refused("the key is not a point of the curve that can sign");
     return {key, ""};
 }
 

@@ -1,9 +1,9 @@
 #include "update/startup/SignatureCheck.h"
 
 #include "platform/EventPump.h"
-#include "update/startup/Sodium.h"
-
-#include <sodium.h>
+#include "update/source/Blake2b.h"
+#include "update/source/Ed25519.h"
+#include "update/source/Gcrypt.h"
 
 #include <fstream>
 #include <functional>
@@ -52,7 +52,7 @@ SignatureCheck Refused(std::string reason)
 
 bool Verifies(const SignatureBytes& signature, std::span<const unsigned char> message, const PublicKey& key)
 {
-    return crypto_sign_verify_detached(signature.data(), message.data(), message.size(), key.key.data()) == 0;
+    return VerifiesEd25519(signature, message, key.key);
 }
 
 std::span<const unsigned char> BytesOf(std::string_view text)
@@ -84,27 +84,29 @@ std::optional<std::string> SignedMessage(const fs::path& file, SignedForm form, 
                      : "the signed file cannot be read";
         return std::nullopt;
     }
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+    Blake2b512 hash;
     Reading reading = ReadInPieces(file, [&](std::span<const unsigned char> piece) {
-        crypto_generichash_update(&state, piece.data(), piece.size());
+        hash.Add(piece);
         return true;
     });
     if (reading != Reading::Done) {
         reason = "the signed file cannot be read";
         return std::nullopt;
     }
-    message.resize(crypto_generichash_BYTES_MAX);
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(message.data()), message.size());
-    return message;
+    std::optional<std::array<unsigned char, 64>> digest = hash.Digest();
+    if (!digest) {
+        reason = "the signed file cannot be hashed";
+        return std::nullopt;
+    }
+    return std::string(digest->begin(), digest->end());
 }
 
 } // namespace
 
 SignatureCheck VerifySignature(const PublicKey& key, const fs::path& file, const DetachedSignature& signature)
 {
-    if (!SodiumReady())
-        return Refused("libsodium could not be started");
+    if (!GcryptReady())
+        return Refused("libgcrypt could not be started");
     if (signature.keyId != key.keyId)
         return Refused("the signature is by key " + KeyIdText(signature.keyId) + ", not by key " +
                        KeyIdText(key.keyId));
