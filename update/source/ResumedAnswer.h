@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/HttpGet.h"
-#include "update/startup/PartialDownload.h"
+#include "update/source/PartialDownload.h"
 
 #include <cstdint>
 

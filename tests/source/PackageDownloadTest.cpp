@@ -1,5 +1,5 @@
-#include "update/startup/Download.h"
-#include "update/startup/PartialDownload.h"
+#include "update/source/Download.h"
+#include "update/source/PartialDownload.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "update/startup/SourceTrust.h"
+#include "update/source/SourceTrust.h"
 
 #include "platform/IniValue.h"
 #include "platform/TextLines.h"

@@ -1,13 +1,13 @@
-#include "update/startup/Download.h"
+#include "update/source/Download.h"
 
-#include "update/startup/ResumedAnswer.h"
+#include "update/source/ResumedAnswer.h"
 
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/HttpGet.h"
-#include "update/startup/BodyPieces.h"
-#include "update/startup/PartialDownload.h"
-#include "update/startup/TargetFile.h"
+#include "update/source/BodyPieces.h"
+#include "update/source/PartialDownload.h"
+#include "update/source/TargetFile.h"
 
 #include <charconv>
 #include <cmath>

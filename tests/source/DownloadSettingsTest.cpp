@@ -1,4 +1,4 @@
-#include "update/startup/DownloadSettings.h"
+#include "update/source/DownloadSettings.h"
 
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/startup/DetachedSignature.h"
-#include "update/startup/PublicKey.h"
+#include "update/source/DetachedSignature.h"
+#include "update/source/PublicKey.h"
 
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
-#include "update/startup/SignatureCheck.h"
+#include "update/source/SignatureCheck.h"
 
-#include "startup/KnownSignatures.h"
-#include "startup/MinisignKeys.h"
+#include "source/KnownSignatures.h"
+#include "source/MinisignKeys.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>

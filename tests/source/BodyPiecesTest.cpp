@@ -1,4 +1,4 @@
-#include "update/startup/BodyPieces.h"
+#include "update/source/BodyPieces.h"
 
 #include <gtest/gtest.h>
 

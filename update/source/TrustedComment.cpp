@@ -1,4 +1,4 @@
-#include "update/startup/TrustedComment.h"
+#include "update/source/TrustedComment.h"
 
 #include "platform/TextLines.h"
 

@@ -1,6 +1,6 @@
-#include "update/startup/PublicKey.h"
+#include "update/source/PublicKey.h"
 
-#include "startup/KnownSignatures.h"
+#include "source/KnownSignatures.h"
 #include "update/source/Base64.h"
 
 #include <gmock/gmock.h>

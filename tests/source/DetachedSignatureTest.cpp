@@ -1,6 +1,6 @@
-#include "update/startup/DetachedSignature.h"
+#include "update/source/DetachedSignature.h"
 
-#include "startup/KnownSignatures.h"
+#include "source/KnownSignatures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "update/startup/TargetFile.h"
+#include "update/source/TargetFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "update/startup/DetachedSignature.h"
+#include "update/source/DetachedSignature.h"
 
 #include "update/source/Base64.h"
 

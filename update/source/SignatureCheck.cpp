@@ -1,4 +1,4 @@
-#include "update/startup/SignatureCheck.h"
+#include "update/source/SignatureCheck.h"
 
 #include "platform/EventPump.h"
 #include "update/source/Blake2b.h"

@@ -1,4 +1,4 @@
-#include "update/startup/PartialDownload.h"
+#include "update/source/PartialDownload.h"
 
 #include "platform/FileOps.h"
 #include "platform/TextLines.h"

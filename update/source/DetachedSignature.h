@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/startup/PublicKey.h"
+#include "update/source/PublicKey.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/startup/DownloadSettings.h"
+#include "update/source/DownloadSettings.h"
 
 #include <filesystem>
 #include <functional>

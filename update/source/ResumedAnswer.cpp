@@ -1,4 +1,4 @@
-#include "update/startup/ResumedAnswer.h"
+#include "update/source/ResumedAnswer.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "update/startup/ListTimestamp.h"
+#include "update/source/ListTimestamp.h"
 
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"

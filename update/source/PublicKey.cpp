@@ -1,4 +1,4 @@
-#include "update/startup/PublicKey.h"
+#include "update/source/PublicKey.h"
 
 #include "update/source/Base64.h"
 #include "update/source/Ed25519.h"

@@ -1,4 +1,4 @@
-#include "update/startup/Download.h"
+#include "update/source/Download.h"
 
 #include "platform/EventPump.h"
 #include "support/LoopbackHttpServer.h"
