@@ -1,6 +1,6 @@
 #include "source/MinisignKeys.h"
 
-#include "support/ChildProcess.h"
+#include "support/HostProgram.h"
 
 #include "platform/WholeFile.h"
 
@@ -44,8 +44,7 @@ fs::path MinisignKeys::Sign(const char* name, const fs::path& file, SignedForm f
 
 bool MinisignKeys::Run(const std::vector<std::string>& arguments) const
 {
-    ChildSetup setup{.output = folder_ / "output", .errors = folder_ / "errors"};
-    return RunProgram(arguments, setup, std::chrono::seconds(30)).exitCode == 0;
+    return RunHostProgram(arguments, {folder_ / "output", folder_ / "errors"}, std::chrono::seconds(30)) == 0;
 }
 
 std::string MinisignKeys::KeyFile(const char* name, const char* extension) const

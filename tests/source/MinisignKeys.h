@@ -10,7 +10,8 @@
 #include <vector>
 
 // Key pairs "a" and "b" made with minisign (without a password) once for the test program;
-// files are signed as a shop signs its source.
+// files are signed as a shop signs its source. minisign is the one of the machine the tests
+// run on (RunHostProgram), also for a test program under Wine.
 class MinisignKeys {
 public:
     MinisignKeys();

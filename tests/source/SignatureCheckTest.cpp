@@ -2,6 +2,7 @@
 
 #include "source/KnownSignatures.h"
 #include "source/MinisignKeys.h"
+#include "update/source/TrustedComment.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -142,6 +143,26 @@ TEST_P(BothForms, SignaturesWithCrLfLinesVerify)
 
 INSTANTIATE_TEST_SUITE_P(Forms, BothForms, testing::Values(SignedForm::Legacy, SignedForm::PreHashed),
                          [](const auto& info) { return FormName(info.param); });
+
+// A source as a shop signs it: the list and the package it names, each signed with its
+// name, and a package altered on the way.
+TEST_F(Minisign, ASignedListAndItsPackageAreChecked)
+{
+    fs::path list = folder.Write("index.dat", "1|03.02.2025|1-Bonuri.upd|Bon fiscal nou|https://ventaro.example/1|1\r\n");
+    fs::path package = folder.Write("1-Bonuri.upd", Garbage(300'000));
+    for (const fs::path& file : {list, package}) {
+        SignatureCheck check = VerifyFileSignature(Keys().Key("a"), file, Keys().Sign("a", file, SignedForm::PreHashed));
+        EXPECT_TRUE(check.ok) << file << ": " << check.reason;
+        EXPECT_EQ(ReadTrustedComment(check.trustedComment).file, file.filename().string());
+    }
+    fs::path signature = Keys().Sign("a", package, SignedForm::PreHashed);
+    std::string altered = ReadWholeFile(package).value_or("");
+    altered[150'000] ^= 1;
+    ReplaceFileAtomically(package, altered);
+    SignatureCheck check = VerifyFileSignature(Keys().Key("a"), package, signature);
+    EXPECT_FALSE(check.ok);
+    EXPECT_EQ(check.reason, "the signature does not match the file");
+}
 
 // What a forger or a damaged transfer makes of a signed file. Each gets the file and the
 // signature key "a" made, and leaves the signature to check.
