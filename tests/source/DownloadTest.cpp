@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/PatternBytes.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
@@ -23,14 +24,6 @@
 namespace {
 
 using Behaviour = LoopbackHttpServer::Behaviour;
-
-std::string Bytes(std::size_t size, int seed = 1)
-{
-    std::string bytes(size, '\0');
-    for (std::size_t at = 0; at < size; ++at)
-        bytes[at] = static_cast<char>((at * 31 + static_cast<std::size_t>(seed) * 17) % 256);
-    return bytes;
-}
 
 // What was in the target before each download, longer than any body here but the largest.
 const std::string OldContent(10000, 'o');
@@ -75,8 +68,8 @@ class Answers : public Download, public testing::WithParamInterface<AnswerCase> 
 TEST_P(Answers, OnlyWholeSuccessfulAnswersAreStored)
 {
     const AnswerCase& answer = GetParam();
-    const std::string body = Bytes(3000, 1);
-    const std::string moved = Bytes(2000, 2);
+    const std::string body = PatternBytes(3000, 1);
+    const std::string moved = PatternBytes(2000, 2);
     server.AddFile("/answer", body);
     server.AddFile("/moved", moved);
     if (answer.behaviour)
@@ -135,7 +128,7 @@ class Progress : public Download, public testing::WithParamInterface<ProgressCas
 
 TEST_P(Progress, ShownAfterEachPieceOfAnAnnouncedBody)
 {
-    const std::string body = Bytes(GetParam().size);
+    const std::string body = PatternBytes(GetParam().size);
     server.AddFile("/package.upd", body);
     if (GetParam().behaviour)
         server.AddBehaviour("/package.upd", *GetParam().behaviour, "0");
@@ -158,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Download, EventsHandledWhileWaitingAndAfterEachPiece)
 {
-    server.AddFile("/slow.dat", Bytes(1000));
+    server.AddFile("/slow.dat", PatternBytes(1000));
     server.AddBehaviour("/slow.dat", Behaviour::Slow, "1000");
     std::vector<std::string> events;
     struct Pump {
@@ -186,7 +179,7 @@ TEST_F(Download, EventsHandledWhileWaitingAndAfterEachPiece)
 TEST_F(Download, StalledTransferFails)
 {
     settings.stallSeconds = 1;
-    server.AddFile("/index.dat", Bytes(1000));
+    server.AddFile("/index.dat", PatternBytes(1000));
     server.AddBehaviour("/index.dat", Behaviour::Stall);
 
     DownloadResult result = Get(server.Url("/index.dat"));
@@ -212,7 +205,7 @@ std::optional<int> ExitCode(pid_t child)
 
 TEST_F(Download, FullDiskLeavesEmptyFile)
 {
-    server.AddFile("/package.upd", Bytes(256 * 1024));
+    server.AddFile("/package.upd", PatternBytes(256 * 1024));
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
