@@ -1,6 +1,7 @@
 #include "update/install/InstallMember.h"
 
 #include "update/install/FileVersionNumber.h"
+#include "update/install/LoggedRegistration.h"
 #include "update/install/RollbackStore.h"
 #include "update/install/MemberName.h"
 
@@ -157,7 +158,7 @@ void InstallInSystemFolder(Member& member)
     }
     AddLogLine(updater, "Reg Dll Win - " + member.name);
     updater.view.SetText(Element::Label5, "Inregistrez: " + PrettyPath(member.name));
-    RegisterComponent(target);
+    RegisterComponentLogged(updater, target, member.name);
 }
 
 } // namespace
