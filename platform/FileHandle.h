@@ -25,7 +25,7 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    bool IsOpen() const { return descriptor_ >= 0; }
+    bool IsOpen() const { return handle_ >= 0; }
 
     // The size of the file now; -1 when it cannot be told.
     std::int64_t Size() const;
@@ -40,5 +40,7 @@ public:
     bool Close();
 
 private:
-    int descriptor_ = -1;
+    // The system's file descriptor, or on Windows its handle; negative when there is none
+    // (-1, which is INVALID_HANDLE_VALUE there).
+    std::intptr_t handle_ = -1;
 };

@@ -26,6 +26,11 @@ int Flags(FileHandle::Access access)
     return O_WRONLY | O_CREAT | O_APPEND | always;
 }
 
+int Descriptor(std::intptr_t handle)
+{
+    return static_cast<int>(handle);
+}
+
 } // namespace
 
 FileHandle::FileHandle(const std::filesystem::path& file, Access access)
@@ -36,35 +41,19 @@ FileHandle::FileHandle(const std::filesystem::path& file, Access access)
         close(descriptor);
         descriptor = -1;
     }
-    descriptor_ = descriptor;
-}
-
-FileHandle::~FileHandle()
-{
-    Close();
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        descriptor_ = std::exchange(other.descriptor_, -1);
-    }
-    return *this;
+    handle_ = descriptor;
 }
 
 std::int64_t FileHandle::Size() const
 {
     struct stat status {};
-    return descriptor_ >= 0 && fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
+    return IsOpen() && fstat(Descriptor(handle_), &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
 }
 
 bool FileHandle::ReadAt(std::int64_t offset, char* into, std::size_t length) const
 {
     while (length > 0) {
-        ssize_t got = pread(descriptor_, into, length, static_cast<off_t>(offset));
+        ssize_t got = pread(Descriptor(handle_), into, length, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -78,12 +67,12 @@ bool FileHandle::ReadAt(std::int64_t offset, char* into, std::size_t length) con
 
 bool FileHandle::Write(std::string_view bytes)
 {
-    return descriptor_ >= 0 && WriteAll(descriptor_, bytes.data(), bytes.size());
+    return IsOpen() && WriteAll(Descriptor(handle_), bytes.data(), bytes.size());
 }
 
 bool FileHandle::Close()
 {
-    if (descriptor_ < 0)
+    if (!IsOpen())
         return false;
-    return close(std::exchange(descriptor_, -1)) == 0;
+    return close(Descriptor(std::exchange(handle_, -1))) == 0;
 }

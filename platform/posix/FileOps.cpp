@@ -1,6 +1,6 @@
 #include "platform/FileOps.h"
 
-#include "platform/Clock.h"
+#include "platform/FileInUse.h"
 #include "platform/WholeFile.h"
 #include "platform/WriteAll.h"
 
@@ -10,34 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
-
-std::filesystem::path HoldKey(const std::filesystem::path& file)
-{
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    return (error ? file : absolute).lexically_normal();
-}
-
-std::map<std::filesystem::path, std::uint64_t>& Holds()
-{
-    static std::map<std::filesystem::path, std::uint64_t> holds;
-    return holds;
-}
-
-bool IsHeld(const std::filesystem::path& file)
-{
-    auto hold = Holds().find(HoldKey(file));
-    if (hold == Holds().end())
-        return false;
-    if (CurrentClock().Milliseconds() < hold->second)
-        return true;
-    Holds().erase(hold);
-    return false;
-}
 
 bool CopyBytes(int from, int to)
 {
@@ -90,13 +65,13 @@ bool FolderExists(const std::filesystem::path& path)
 
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (IsHeld(to))
+    if (FileInUse(to))
         return false;
     int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return false;
     struct stat status {};
-    std::string temporary = TemporaryPatternFor(to);
+    std::string temporary = TemporaryPatternFor(to).native();
     int target = fstat(source, &status) == 0 && S_ISREG(status.st_mode) ? mkostemp(temporary.data(), O_CLOEXEC) : -1;
     if (target < 0) {
         close(source);
@@ -113,37 +88,25 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
 
 bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (IsHeld(to))
+    if (FileInUse(to))
         return false;
     return link(from.c_str(), to.c_str()) == 0 || CopyFileOver(from, to);
-}
-
-bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    std::error_code ignored;
-    return MoveFileOver(from, to, ignored);
 }
 
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why)
 {
     why.clear();
-    if (IsHeld(from) || IsHeld(to))
+    if (FileInUse(from) || FileInUse(to))
         why = std::make_error_code(std::errc::device_or_resource_busy);
     else if (rename(from.c_str(), to.c_str()) != 0 && (errno != EXDEV || !CopyFileOver(from, to) || !DeleteFile(from)))
         why = SystemReason();
     return !why;
 }
 
-bool DeleteFile(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    return DeleteFile(file, ignored);
-}
-
 bool DeleteFile(const std::filesystem::path& file, std::error_code& why)
 {
     why.clear();
-    if (IsHeld(file))
+    if (FileInUse(file))
         why = std::make_error_code(std::errc::device_or_resource_busy);
     else if (FolderExists(file))
         why = std::make_error_code(std::errc::is_a_directory);
@@ -168,14 +131,4 @@ std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions)
 {
     return ChangePermissions(file, [permissions](mode_t) { return static_cast<mode_t>(permissions & 0777); });
-}
-
-void HoldFileInUse(const std::filesystem::path& file, std::uint64_t milliseconds)
-{
-    Holds()[HoldKey(file)] = CurrentClock().Milliseconds() + milliseconds;
-}
-
-void ReleaseHeldFiles()
-{
-    Holds().clear();
 }
