@@ -4,6 +4,8 @@
 #include "tillpost/WidgetNames.h"
 #include "tillpost/TestDialog.h"
 
+#include "platform/PathText.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,7 +132,7 @@ void SettingsDialog::Save()
     values.checkNumberFile = ToLocal(checkNumberFile_->text());
     if (!form_.Save(values))
         prompts_.Information(this, windowTitle(),
-                             "The settings cannot be saved in " + QString::fromStdString(session_.printer.Settings().File().string()));
+                             "The settings cannot be saved in " + QString::fromStdString(TextOfPath(session_.printer.Settings().File())));
     ShowStates();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/RegistryEditor.h"
 #include "platform/RegistryStore.h"
 #include "platform/TextLines.h"
@@ -36,7 +37,7 @@ struct DeferredList {
 void DropFrom(DeferredList& list, std::size_t slot)
 {
     for (std::size_t at = slot; at < list.files.size(); ++at)
-        DeleteFile(list.newFile(list.files[at]));
+        DeleteFile(PathOfText(list.newFile(list.files[at])));
     list.files.resize(std::min(slot, list.files.size()));
 }
 
@@ -67,9 +68,11 @@ std::optional<std::string> LeaveForBoot(const std::string& source, const std::st
                                         const std::string& valueName)
 {
     std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
-    if (std::find(pending.begin(), pending.end(), PendingFileOperation{source, target}) == pending.end()
-        && !ScheduleReplaceAtBoot(source, target))
-        return "its move at the next boot could not be written to the registry store in " + RegistryFolder().string();
+    const bool scheduled = std::any_of(pending.begin(), pending.end(), [&](const PendingFileOperation& operation) {
+        return SameFileName(operation.source, source) && SameFileName(operation.target, target);
+    });
+    if (!scheduled && !ScheduleReplaceAtBoot(source, target))
+        return "its move at the next boot could not be written to the registry store in " + TextOfPath(RegistryFolder());
     if (!IsComponentPath(target))
         return std::nullopt;
     RegistryEditor registry;
@@ -91,7 +94,7 @@ bool LeaveDeferredFilesForBoot(Installation& installation, DeferredSlots since)
 {
     Updater& updater = installation.updater;
     UpdaterState& state = updater.state;
-    const std::string program = updater.programFolder.string();
+    const std::string program = TextOfPath(updater.programFolder);
     // A system-folder file waits in the program folder, where it was extracted.
     DeferredList system{installation.run.DeferredSystemFiles, since.system,
                         [&](const std::string& target) { return ReplacedAll(target, state.SystemFolder, program) + "_temp"; },
