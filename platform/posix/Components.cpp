@@ -1,22 +1,9 @@
 #include "platform/Components.h"
 
-#include "platform/TextLines.h"
-
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <string>
-
-namespace {
-
-// In one pass from left to right: what the removal joins together stays.
-void RemoveEvery(std::string& text, std::string_view part)
-{
-    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos;)
-        text.erase(at, part.size());
-}
-
-} // namespace
 
 int RegisterComponent(const std::filesystem::path& file)
 {
@@ -34,14 +21,4 @@ int RegisterComponent(const std::filesystem::path& file)
         registerServer();
     dlclose(library);
     return registerServer ? 1 : 0;
-}
-
-bool IsSystemComponent(const std::filesystem::path& file)
-{
-    std::string path = ToLowerAscii(file.string());
-    for (std::string_view runtime : {"msvcr80.dll", "msvcp80.dll", "msvcm80.dll"})
-        RemoveEvery(path, runtime);
-    if (path.find(".dll") != std::string::npos)
-        return RegisterComponent(file) == 1;
-    return path.find(".ocx") != std::string::npos;
 }

@@ -1,41 +1,8 @@
 #include "platform/Components.h"
 
-#include "support/ScopedVariable.h"
-#include "support/TempFolder.h"
-
-#include <algorithm>
-
-#include <gtest/gtest.h>
+#include "ComponentsFixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-enum class Content { Registering, Plain, Text };
-
-class ComponentsTest : public testing::Test {
-protected:
-    // Puts a file of that content at the path below the test folder.
-    fs::path Place(const fs::path& name, Content content)
-    {
-        fs::path file = folder / name;
-        fs::create_directories(file.parent_path());
-        if (content == Content::Text)
-            folder.Write(name, "not a library");
-        else
-            fs::copy_file(content == Content::Registering ? REGISTERING_COMPONENT : PLAIN_LIBRARY, file);
-        return file;
-    }
-
-    int Registrations() const
-    {
-        std::string marks = folder.Read("marks");
-        return static_cast<int>(std::count(marks.begin(), marks.end(), '\n'));
-    }
-
-    TempFolder folder;
-    ScopedVariable mark{"VENTARO_TEST_MARK", (folder / "marks").string()};
-};
 
 TEST_F(ComponentsTest, RegisterComponentCallsTheEntryPointWhenThereIsOne)
 {
@@ -45,17 +12,6 @@ TEST_F(ComponentsTest, RegisterComponentCallsTheEntryPointWhenThereIsOne)
     EXPECT_EQ(RegisterComponent(Place("readme.dll", Content::Text)), 0);
     EXPECT_EQ(RegisterComponent(folder / "missing.dll"), 0);
     EXPECT_EQ(Registrations(), 1);
-}
-
-TEST_F(ComponentsTest, ARelativePathIsNeverLookedUpInTheLibraryPaths)
-{
-    // "libc.so.6" can be loaded from the library paths, but no such file is here.
-    fs::path here = fs::current_path();
-    fs::current_path(folder.Path());
-    EXPECT_EQ(RegisterComponent("libc.so.6"), 0);
-    Place("local.dll", Content::Registering);
-    EXPECT_EQ(RegisterComponent("local.dll"), 1);
-    fs::current_path(here);
 }
 
 struct Classification {
