@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The edge between the program's texts, bytes of the system's ANSI code page, and the wide
-// texts of the system's W functions. NULs inside a text are converted like any character.
+// Texts of the program are bytes of the system's ANSI code page; the system's W functions
+// take UTF-16. These convert at that edge.
 
 std::wstring WideOfText(std::string_view text);
 

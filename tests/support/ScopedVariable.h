@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Environment.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,29 +13,13 @@ public:
     {
         if (const char* old = std::getenv(name))
             old_ = old;
-        Set(value.c_str());
+        SetVariable(name, value);
     }
-    ~ScopedVariable()
-    {
-        Set(old_ ? old_->c_str() : nullptr);
-    }
+    ~ScopedVariable() { SetVariable(name_, old_); }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
-    // Unset when there is no value (on Windows an empty value unsets too).
-    void Set(const char* value) const
-    {
-#ifdef _WIN32
-        _putenv_s(name_, value ? value : "");
-#else
-        if (value)
-            setenv(name_, value, 1);
-        else
-            unsetenv(name_);
-#endif
-    }
-
     const char* name_;
     std::optional<std::string> old_;
 };

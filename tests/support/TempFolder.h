@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,16 +13,11 @@ class TempFolder {
 public:
     TempFolder()
     {
-#ifdef _WIN32
-        // No mkdtemp: a random name is tried until one is new.
         std::random_device random;
         do
             path_ = std::filesystem::temp_directory_path() / ("ventaro-test-" + std::to_string(random()));
         while (!std::filesystem::create_directory(path_));
-#else
-        std::string pattern = (std::filesystem::temp_directory_path() / "ventaro-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-#endif
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
     }
     ~TempFolder()
     {
