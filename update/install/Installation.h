@@ -15,7 +15,8 @@ struct Installation {
 
     Updater& updater;
     UpdateRunState run;
-    // The run finishes one that was killed: its rollback copies are kept.
+    // The run finishes one that was killed or failed inside the same newest update: the
+    // rollback copies it gathered are kept.
     bool finishingEarlierRun = false;
     // Members handed to the installation rules in the current package.
     int membersInstalled = 0;

@@ -8,16 +8,7 @@
 #include "platform/FileOps.h"
 #include "platform/TextLines.h"
 
-#include <iostream>
-
 namespace {
-
-// Tells a refusal in the debug list, and why on stderr, where the debug list never goes.
-void Refuse(Updater& updater, const std::string& line, const std::string& reason)
-{
-    AddDebugLine(updater, line);
-    std::cerr << "update.exe: " << line << " (" << reason << ")\n";
-}
 
 // The copy or the download of one file, as it stands.
 FetchOutcome Bring(Updater& updater, const FileSource& source, const std::string& name,
@@ -78,7 +69,7 @@ FetchOutcome FetchSourceFile(Updater& updater, const FileSource& source, const s
     if (check.ok)
         return fetched;
     DeleteFile(target);
-    Refuse(updater, "Semnatura invalida: " + name, check.reason);
+    ReportFault(updater, "Semnatura invalida: " + name, check.reason);
     return {false, check.reason};
 }
 
@@ -88,5 +79,5 @@ void AnnounceSourceTrust(Updater& updater)
     if (trust.mode == SourceTrust::Mode::Unsigned)
         AddDebugLine(updater, "Actualizari nesemnate");
     else if (!trust.TrustsAnything())
-        Refuse(updater, "Cheie publica invalida", trust.reason);
+        ReportFault(updater, "Cheie publica invalida", trust.reason);
 }

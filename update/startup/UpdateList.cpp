@@ -53,3 +53,14 @@ UpdateList ParseUpdateList(std::string_view text)
     }
     return list;
 }
+
+std::vector<std::string> ListFileLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+        lines.emplace_back(bytes.substr(at, end - at));
+        at = PastLineEnd(bytes, end);
+    }
+    return lines;
+}
