@@ -51,26 +51,6 @@ void LookAtProcesses(const std::function<bool(const PROCESSENTRY32W&)>& look)
     CloseHandle(snapshot);
 }
 
-// Terminates every other process of that name; true when the calling one goes by it too.
-bool TerminateOthers(std::string_view executableName)
-{
-    const std::wstring wanted = WideOfText(executableName);
-    const DWORD self = GetCurrentProcessId();
-    bool selfGoesBy = false;
-    LookAtProcesses([&](const PROCESSENTRY32W& process) {
-        if (!SameName(ExecutableName(process), wanted))
-            return true;
-        if (process.th32ProcessID == self) {
-            selfGoesBy = true;
-        } else if (HANDLE other = OpenProcess(PROCESS_TERMINATE, FALSE, process.th32ProcessID)) {
-            TerminateProcess(other, 0);
-            CloseHandle(other);
-        }
-        return true;
-    });
-    return selfGoesBy;
-}
-
 STARTUPINFOW ShowingAs(WindowStyle style)
 {
     STARTUPINFOW startup{};
@@ -156,8 +136,27 @@ bool IsProcessRunning(std::string_view executableName)
 
 void KillProcess(std::string_view executableName)
 {
-    if (TerminateOthers(executableName))
+    if (KillOtherProcesses(executableName))
         TerminateProcess(GetCurrentProcess(), 0);
+}
+
+bool KillOtherProcesses(std::string_view executableName)
+{
+    const std::wstring wanted = WideOfText(executableName);
+    const DWORD self = GetCurrentProcessId();
+    bool selfGoesBy = false;
+    LookAtProcesses([&](const PROCESSENTRY32W& process) {
+        if (!SameName(ExecutableName(process), wanted))
+            return true;
+        if (process.th32ProcessID == self) {
+            selfGoesBy = true;
+        } else if (HANDLE other = OpenProcess(PROCESS_TERMINATE, FALSE, process.th32ProcessID)) {
+            TerminateProcess(other, 0);
+            CloseHandle(other);
+        }
+        return true;
+    });
+    return selfGoesBy;
 }
 
 std::set<std::string> RunningProgramNames()

@@ -23,6 +23,15 @@ testing::AssertionResult EndedByKillProcess(const ChildEnd& end)
     return testing::AssertionFailure() << "exit code " << end.exitCode.value_or(-1) << ", signal " << end.signal;
 }
 
+// The test program under that name in the folder's "killer" folder.
+std::filesystem::path Killer(const TempFolder& folder, const std::string& name)
+{
+    std::filesystem::path killer = folder / "killer" / name;
+    std::filesystem::create_directory(killer.parent_path());
+    std::filesystem::copy_file(TEST_PROGRAM, killer);
+    return killer;
+}
+
 // The names are these tests' own, as the tests of other programs run at the same time.
 TEST(KillProcessTest, EndsExactlyTheProcessesOfThatName)
 {
@@ -48,13 +57,21 @@ TEST(KillProcessTest, EndsTheCallerLastOfAll)
 {
     TempFolder folder;
     ChildProcess other = StartSleepingCopy(folder, "killtest-self.exe");
-    std::filesystem::path killer = folder / "killer" / "KillTest-Self.exe";
-    std::filesystem::create_directory(killer.parent_path());
-    std::filesystem::copy_file(TEST_PROGRAM, killer);
+    const std::filesystem::path killer = Killer(folder, "KillTest-Self.exe");
     // The program says 3 when it outlives its own call.
     ChildProcess self({killer.string(), "kill", "KILLTEST-SELF.exe"});
     EXPECT_TRUE(EndedByKillProcess(self.Wait(20s)));
     EXPECT_TRUE(EndedByKillProcess(other.Wait(10s)));
+}
+
+TEST(KillProcessTest, KillOtherProcessesSparesTheCallerAndSaysItGoesByTheName)
+{
+    TempFolder folder;
+    ChildProcess other = StartSleepingCopy(folder, "killtest-others.exe");
+    const std::filesystem::path killer = Killer(folder, "KillTest-Others.exe");
+    EXPECT_EQ(ChildProcess({killer.string(), "kill-others", "KILLTEST-OTHERS.exe"}).Wait(20s).exitCode, 4);
+    EXPECT_TRUE(EndedByKillProcess(other.Wait(10s)));
+    EXPECT_EQ(ChildProcess({killer.string(), "kill-others", "killtest-nobody.exe"}).Wait(20s).exitCode, 5);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //   exit-windows MODE MS asks the system to end in that mode (ExitWindowsMode), then says
 //                        "asked", waits, says "survived" and ends with 3
 //   kill NAME            ends the processes of that name, itself included, then says so
+//   kill-others NAME     ends the other processes of that name; 4 when it goes by it, else 5
 //   write-registry PREFIX COUNT
 //                        writes COUNT values named PREFIX0.. under the HKLM RunOnce key
 //   SCRIPT               as the interpreter a script names in its "#!" line: sleeps 30 s
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
         std::cout << "survived" << std::endl;
         return 3;
     }
+    if (mode == "kill-others" && argc == 3)
+        return KillOtherProcesses(argv[2]) ? 4 : 5;
     if (mode == "kill" && argc == 3) {
         KillProcess(argv[2]);
         return 3;
