@@ -6,7 +6,9 @@
 // File operations left for the next boot, kept as the system keeps them: the REG_MULTI_SZ
 // value PendingFileRenameOperations under
 // HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Session Manager, pairs of a source
-// and a target, an empty target meaning that the source is deleted.
+// and a target, an empty target meaning that the source is deleted. Windows keeps its paths
+// as "\??\C:\..." and a target to be replaced as "!\??\C:\..."; they are read back as
+// the plain paths given.
 
 struct PendingFileOperation {
     std::string source;
@@ -15,12 +17,14 @@ struct PendingFileOperation {
     bool operator==(const PendingFileOperation&) const = default;
 };
 
-// Adds the deletion of the target and the move of the source onto it. False when the
-// store could not be written.
+// Leaves the replacement of the target by the source for the next boot (POSIX: the deletion
+// of the target and the move of the source onto it; Windows: MoveFileEx over the target).
+// False when it could not be recorded.
 bool ScheduleReplaceAtBoot(const std::string& source, const std::string& target);
 
 std::vector<PendingFileOperation> ReadPendingFileOperations();
 
-// Removes those operations from the front of the list; operations added since they were
-// read stay. False when the store could not be written.
+// POSIX only, for ventaro-boot (Windows carries the operations out itself): removes those
+// operations from the front of the list; operations added since they were read stay.
+// False when the store could not be written.
 bool RemovePendingFileOperations(const std::vector<PendingFileOperation>& done);
