@@ -15,6 +15,9 @@
 
 std::filesystem::path RegistryFolder();
 
+// The file of the root key in the store.
+std::filesystem::path RegistryStoreFile(RegistryRoot root);
+
 // The full path of a subkey: the root's name, "\" and the subkey path.
 std::string KeyPath(RegistryRoot root, std::string_view subkey);
 
@@ -32,7 +35,3 @@ RegistrySnapshot ReadRegistry(RegistryRoot root);
 // platform's waits, up to 10 seconds of the clock. False when the lock was not had, the
 // store could not be read or written, or the change returned false.
 bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>& change);
-
-// True when no one but its owner (this user or the superuser) can change the store folder
-// or the HKEY_LOCAL_MACHINE file, as the actions run at boot from them need.
-bool RegistryStoreIsPrivate();

@@ -21,6 +21,6 @@ bool IsSystemComponent(const std::filesystem::path& file)
     for (std::string_view runtime : {"msvcr80.dll", "msvcp80.dll", "msvcm80.dll"})
         RemoveEvery(path, runtime);
     if (path.find(".dll") != std::string::npos)
-        return RegisterComponent(file) == 1;
+        return RegisterComponent(file).EntryPointCalled();
     return path.find(".ocx") != std::string::npos;
 }

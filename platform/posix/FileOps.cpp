@@ -53,6 +53,27 @@ bool CopyBytes(int from, int to)
     }
 }
 
+// The error the last failing call left, never none.
+std::error_code SystemReason()
+{
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Gives a plain file the mode made from its present one. The file is opened without
+// following a link, and changed through that descriptor, so that another user of a shared
+// folder who puts a link in its place cannot have another file changed.
+template <typename NewMode>
+bool ChangePermissions(const std::filesystem::path& file, NewMode newMode)
+{
+    int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool changed = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && fchmod(fd, newMode(status.st_mode)) == 0;
+    close(fd);
+    return changed;
+}
+
 } // namespace
 
 bool FileExists(const std::filesystem::path& file)
@@ -99,24 +120,41 @@ bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::pa
 
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
+    std::error_code ignored;
+    return MoveFileOver(from, to, ignored);
+}
+
+bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why)
+{
+    why.clear();
     if (IsHeld(from) || IsHeld(to))
-        return false;
-    if (rename(from.c_str(), to.c_str()) == 0)
-        return true;
-    return errno == EXDEV && CopyFileOver(from, to) && DeleteFile(from);
+        why = std::make_error_code(std::errc::device_or_resource_busy);
+    else if (rename(from.c_str(), to.c_str()) != 0 && (errno != EXDEV || !CopyFileOver(from, to) || !DeleteFile(from)))
+        why = SystemReason();
+    return !why;
 }
 
 bool DeleteFile(const std::filesystem::path& file)
 {
-    if (IsHeld(file) || FolderExists(file))
-        return false;
-    return unlink(file.c_str()) == 0;
+    std::error_code ignored;
+    return DeleteFile(file, ignored);
+}
+
+bool DeleteFile(const std::filesystem::path& file, std::error_code& why)
+{
+    why.clear();
+    if (IsHeld(file))
+        why = std::make_error_code(std::errc::device_or_resource_busy);
+    else if (FolderExists(file))
+        why = std::make_error_code(std::errc::is_a_directory);
+    else if (unlink(file.c_str()) != 0)
+        why = SystemReason();
+    return !why;
 }
 
 bool ResetAttributes(const std::filesystem::path& file)
 {
-    struct stat status {};
-    return stat(file.c_str(), &status) == 0 && chmod(file.c_str(), (status.st_mode & 07777) | S_IWUSR) == 0;
+    return ChangePermissions(file, [](mode_t mode) { return (mode & 07777) | S_IWUSR; });
 }
 
 std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
@@ -129,7 +167,7 @@ std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
 
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions)
 {
-    return chmod(file.c_str(), permissions & 0777) == 0;
+    return ChangePermissions(file, [permissions](mode_t) { return static_cast<mode_t>(permissions & 0777); });
 }
 
 void HoldFileInUse(const std::filesystem::path& file, std::uint64_t milliseconds)

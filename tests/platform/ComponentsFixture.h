@@ -10,19 +10,21 @@
 
 namespace fs = std::filesystem;
 
-enum class Content { Registering, Plain, Text };
+// Where a test places a file that is no library at all.
+constexpr const char* NotALibrary = nullptr;
 
 class ComponentsTest : public testing::Test {
 protected:
-    // Puts a file of that content at the path below the test folder.
-    fs::path Place(const fs::path& name, Content content)
+    // Puts a copy of the library (REGISTERING_COMPONENT, ...), or a text, at the path below
+    // the test folder.
+    fs::path Place(const fs::path& name, const char* library)
     {
         fs::path file = folder / name;
         fs::create_directories(file.parent_path());
-        if (content == Content::Text)
+        if (library == NotALibrary)
             folder.Write(name, "not a library");
         else
-            fs::copy_file(content == Content::Registering ? REGISTERING_COMPONENT : PLAIN_LIBRARY, file);
+            fs::copy_file(library, file);
         return file;
     }
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+using Outcome = ComponentRegistration::Outcome;
+
 TEST_F(ComponentsTest, ABareNameIsNeverLookedForWhereTheSystemLooksForLibraries)
 {
     // The program's folder is the first place the system looks for a library by its bare
@@ -17,9 +19,9 @@ TEST_F(ComponentsTest, ABareNameIsNeverLookedForWhereTheSystemLooksForLibraries)
     fs::copy_file(REGISTERING_COMPONENT, beside, fs::copy_options::overwrite_existing);
     fs::path here = fs::current_path();
     fs::current_path(folder.Path());
-    EXPECT_EQ(RegisterComponent(name), 0);
-    Place(name, Content::Registering);
-    EXPECT_EQ(RegisterComponent(name), 1);
+    EXPECT_EQ(RegisterComponent(name).outcome, Outcome::NotAComponent);
+    Place(name, REGISTERING_COMPONENT);
+    EXPECT_EQ(RegisterComponent(name).outcome, Outcome::Registered);
     fs::current_path(here);
     fs::remove(beside);
     EXPECT_EQ(Registrations(), 1);

@@ -76,6 +76,35 @@ TEST_F(FileOpsTest, ResetAttributesMakesAReadOnlyFileWritable)
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(FileOpsTest, FailuresSayTheSystemsReason)
+{
+    fs::create_directory(folder / "sub");
+    std::error_code why;
+    EXPECT_FALSE(MoveFileOver(folder / "missing", folder / "a.txt", why));
+    EXPECT_EQ(why, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(DeleteFile(folder / "sub", why));
+    EXPECT_EQ(why, std::errc::is_a_directory);
+    EXPECT_TRUE(MoveFileOver(folder.Write("b.txt_temp", "new"), folder / "b.txt", why));
+    EXPECT_FALSE(why);
+    EXPECT_TRUE(DeleteFile(folder / "b.txt", why));
+    EXPECT_FALSE(why);
+}
+
+// Another user of a shared folder may put a link where a temporary file of ours was.
+TEST_F(FileOpsTest, PermissionsAreNeverChangedThroughALink)
+{
+    fs::path outside = folder.Write("outside/passwd", "root:x:0:0");
+    fs::permissions(outside, fs::perms(0600));
+    fs::path planted = folder / "grid.ocx_temp";
+    fs::create_symlink(outside, planted);
+
+    EXPECT_FALSE(ResetAttributes(planted));
+    EXPECT_FALSE(SetFilePermissions(planted, 0777));
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0600));
+    EXPECT_TRUE(SetFilePermissions(outside, 0640));
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0640));
+}
+
 TEST_F(FileOpsTest, AHeldFileRefusesDeletionAndOverwritingUntilItsTimeIsUp)
 {
     FakeClock clock;

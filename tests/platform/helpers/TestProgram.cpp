@@ -10,6 +10,7 @@
 //   kill-others NAME     ends the other processes of that name; 4 when it goes by it, else 5
 //   write-registry PREFIX COUNT
 //                        writes COUNT values named PREFIX0.. under the HKLM RunOnce key
+//   replace FILE TEXT    replaces the file whole by the text; 1 when that failed (POSIX)
 //   SCRIPT               as the interpreter a script names in its "#!" line: sleeps 30 s
 #include "platform/Process.h"
 #include "platform/RegistryEditor.h"
@@ -18,6 +19,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "platform/WholeFile.h"
+
 #include <unistd.h>
 #endif
 
@@ -86,6 +89,11 @@ int main(int argc, char** argv)
                 return 1;
         return 0;
     }
+#ifndef _WIN32
+    // WholeFile is not built for Windows yet.
+    if (mode == "replace" && argc == 4)
+        return ReplaceFileAtomically(argv[2], argv[3]) ? 0 : 1;
+#endif
     if (argc == 2 && std::filesystem::is_regular_file(argv[1])) {
         std::this_thread::sleep_for(std::chrono::seconds(30));
         return 0;
