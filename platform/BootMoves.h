@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // File operations left for the next boot, kept as the system keeps them: the REG_MULTI_SZ
@@ -9,6 +10,10 @@
 // and a target, an empty target meaning that the source is deleted. Windows keeps its paths
 // as "\??\C:\..." and a target to be replaced as "!\??\C:\..."; they are read back as
 // the plain paths given.
+
+// The key and the value, below HKEY_LOCAL_MACHINE.
+constexpr std::string_view PendingOperationsKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+constexpr std::string_view PendingOperationsValue = "PendingFileRenameOperations";
 
 struct PendingFileOperation {
     std::string source;

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr std::string_view PendingValue = "PendingFileRenameOperations";
-
 // The system keeps its own form of a path ("\??\C:\..."); a target that is to be replaced
 // starts with "!".
 std::string PlainPath(std::string_view path)
@@ -33,9 +30,9 @@ std::vector<PendingFileOperation> ReadPendingFileOperations()
 {
     std::vector<PendingFileOperation> operations;
     RegistryEditor registry;
-    if (!registry.OpenRegistryKey(RegistryRoot::LocalMachine, SessionManager))
+    if (!registry.OpenRegistryKey(RegistryRoot::LocalMachine, PendingOperationsKey))
         return operations;
-    RegistryReading reading = registry.ReadRegistryValue(PendingValue, false);
+    RegistryReading reading = registry.ReadRegistryValue(PendingOperationsValue, false);
     const auto* texts = std::get_if<std::vector<std::string>>(&reading);
     if (!texts)
         return operations;

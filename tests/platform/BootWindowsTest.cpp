@@ -1,4 +1,5 @@
 #include "platform/BootMoves.h"
+#include "platform/BootRegistration.h"
 #include "platform/Process.h"
 #include "platform/RegistryEditor.h"
 #include "support/ScopedVariable.h"
@@ -15,8 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view RunOnce = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 bool Pending(const PendingFileOperation& operation)
 {
@@ -44,9 +43,7 @@ TEST(BootWindowsTest, TheRestartCarriesOutADelayedMoveAndARunOnceRegistration)
     ScopedVariable mark("VENTARO_TEST_MARK", (folder / "marks").string());
 
     ASSERT_TRUE(ScheduleReplaceAtBoot(source, target));
-    RegistryEditor registry;
-    ASSERT_TRUE(registry.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnce));
-    ASSERT_TRUE(registry.WriteRegistryValue("VentaroUpdate1", "RegSvr32.exe /s \"" + component.string() + "\"", RegSz));
+    ASSERT_EQ(ScheduleRegistrationAtBoot(component.string(), "VentaroUpdate1"), std::nullopt);
 
     // What Windows does at its next start, Wine's boot does on a restart of the prefix.
     ASSERT_EQ(RunToEnd({"wineboot.exe", "-r"}), 0);
@@ -56,6 +53,8 @@ TEST(BootWindowsTest, TheRestartCarriesOutADelayedMoveAndARunOnceRegistration)
     EXPECT_FALSE(Pending({source, target}));
     std::string marks = folder.Read("marks");
     EXPECT_EQ(std::count(marks.begin(), marks.end(), '\n'), 1) << marks;
+    RegistryEditor registry;
+    ASSERT_TRUE(registry.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnceKey));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(registry.ReadRegistryValue("VentaroUpdate1", false)));
 }
 
