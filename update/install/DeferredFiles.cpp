@@ -3,18 +3,14 @@
 #include "update/startup/DebugView.h"
 
 #include "platform/BootMoves.h"
+#include "platform/BootRegistration.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
-#include "platform/RegistryEditor.h"
-#include "platform/RegistryStore.h"
-#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace {
-
-constexpr std::string_view RunOnceKey = "software\\microsoft\\windows\\currentversion\\runonce";
 
 std::string ReplacedAll(std::string text, const std::string& what, const std::string& with)
 {
@@ -58,12 +54,6 @@ std::optional<std::size_t> LeaveListForBoot(Updater& updater, DeferredList& list
 
 } // namespace
 
-bool IsComponentPath(const std::string& path)
-{
-    std::string lower = ToLowerAscii(path);
-    return lower.find(".ocx") != std::string::npos || lower.find(".dll") != std::string::npos;
-}
-
 std::optional<std::string> LeaveForBoot(const std::string& source, const std::string& target,
                                         const std::string& valueName)
 {
@@ -72,17 +62,10 @@ std::optional<std::string> LeaveForBoot(const std::string& source, const std::st
         return SameFileName(operation.source, source) && SameFileName(operation.target, target);
     });
     if (!scheduled && !ScheduleReplaceAtBoot(source, target))
-        return "its move at the next boot could not be written to the registry store in " + TextOfPath(RegistryFolder());
+        return "its move at the next boot could not be written to " + PendingOperationsPlace();
     if (!IsComponentPath(target))
         return std::nullopt;
-    RegistryEditor registry;
-    if (!registry.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnceKey))
-        return "the RunOnce key could not be opened";
-    bool written = registry.WriteRegistryValue(valueName, "RegSvr32.exe /s \"" + target + "\"", RegSz);
-    registry.CloseRegistryKey();
-    if (!written)
-        return "its RunOnce value " + valueName + " could not be written";
-    return std::nullopt;
+    return ScheduleRegistrationAtBoot(target, valueName);
 }
 
 DeferredSlots DeferredSlotsOf(const UpdateRunState& run)

@@ -8,6 +8,7 @@
 #include "update/startup/DebugView.h"
 #include "update/startup/LastLine.h"
 
+#include "platform/BootRegistration.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
