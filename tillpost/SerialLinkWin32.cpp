@@ -66,7 +66,7 @@ std::optional<COMSTAT> ClearLineError(HANDLE device)
 
 bool SerialLink::OpenDevice(const std::string& device)
 {
-    HANDLE opened = CreateFileW(WideOfAnsi(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    HANDLE opened = CreateFileW(WideOfText(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return false;

@@ -117,7 +117,7 @@ std::optional<uint32_t> ResolveHost(const std::string& host)
 {
     if (!SocketsStarted())
         return std::nullopt;
-    std::wstring name = WideOfAnsi(host);
+    std::wstring name = WideOfText(host);
     IN_ADDR dotted{};
     if (InetPtonW(AF_INET, name.c_str(), &dotted) == 1)
         return dotted.s_addr;

@@ -27,6 +27,6 @@ DesktopMessageShown ShowDesktopMessage(MessageIcon icon, std::string_view captio
     HWND owner = GetActiveWindow();
     UINT style = MB_OK | MB_SETFOREGROUND | MB_TOPMOST | (owner ? 0 : MB_TASKMODAL) |
                  (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONEXCLAMATION);
-    int pressed = MessageBoxW(owner, WideOfAnsi(text).c_str(), WideOfAnsi(caption).c_str(), style);
+    int pressed = MessageBoxW(owner, WideOfText(text).c_str(), WideOfText(caption).c_str(), style);
     return pressed != 0 ? DesktopMessageShown::Dialog : DesktopMessageShown::DialogFailed;
 }

@@ -32,7 +32,7 @@ std::vector<std::string> PresentSerialDevices()
             continue;
         // The data need not end with its NUL.
         std::wstring name(data, dataSize / sizeof(wchar_t));
-        names.push_back(AnsiOfWide(name.substr(0, name.find(L'\0'))));
+        names.push_back(TextOfWide(name.substr(0, name.find(L'\0'))));
     }
     RegCloseKey(key);
     return names;

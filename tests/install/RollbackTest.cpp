@@ -5,8 +5,8 @@
 #include "update/install/RollbackStore.h"
 
 #include "platform/BootMoves.h"
-#include "platform/FileOps.h"
 #include "platform/RegistryStore.h"
+#include "support/HeldFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -172,8 +172,8 @@ TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
     std::ofstream(RollbackIndexFile(program))
         << (program / "tmpRollBack/Sub/a.dll").string() << "\r\n" << (program / "tmpRollBack/c.txt").string() << "\r\n";
     std::ofstream(RollbackIndexFile(system)) << (system / "tmpRollBack/grid.ocx").string() << "\r\n";
-    HoldFileInUse(program / "Sub/a.dll", 60 * 1000);
-    HoldFileInUse(system / "grid.ocx", 60 * 1000);
+    HoldFileInUse(program / "Sub/a.dll");
+    HoldFileInUse(system / "grid.ocx");
     std::uint64_t before = clock.Milliseconds();
     std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::Yes, MessageAnswer::Yes});
     ReleaseHeldFiles();
