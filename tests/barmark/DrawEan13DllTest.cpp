@@ -2,7 +2,7 @@
 // plain name, and the pictures read back by the system's own metafile functions.
 
 #include "KnownPictures.h"
-#include "support/WindowsTempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
 
     HMODULE library = LoadLibraryW(L"Barmark.dll");
     DrawEan13Function draw = nullptr;
-    WindowsTempFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(Library, WritesTheSamePicturesAsEverywhere)
