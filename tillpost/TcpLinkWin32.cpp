@@ -115,7 +115,8 @@ void TcpLink::AwaitInput(uint64_t milliseconds)
 
 std::optional<uint32_t> ResolveHost(const std::string& host)
 {
-    if (!SocketsStarted())
+    // An empty name names no host; Winsock would answer with this machine's own addresses.
+    if (host.empty() || !SocketsStarted())
         return std::nullopt;
     std::wstring name = WideOfText(host);
     IN_ADDR dotted{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingDisplay.h"
+
 #include "support/Eventually.h"
 #include "support/TempFolder.h"
 
@@ -19,16 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Error boxes a run would show.
-class RecordingDisplay : public ErrorDisplay {
-public:
-    void ShowError(const std::string& caption, const std::string& text) override
-    {
-        shown.push_back(caption + "|" + text);
-    }
-    std::vector<std::string> shown;
-};
 
 inline const char* TransportName(SimulatorTransport transport)
 {
