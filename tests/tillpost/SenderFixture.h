@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,14 @@ public:
     }
 
     const std::string& SlavePath() const { return simulator_->SlavePath(); }
+    // The speed the printer's line is set to; the line keeps it after a run, as the printer
+    // holds it open.
+    speed_t LineSpeed() const
+    {
+        termios line{};
+        tcgetattr(line_, &line);
+        return cfgetospeed(&line);
+    }
     SenderSettings Settings() const { return SenderSettings(folder / "tillpost.ini"); }
     EcrSimulator& Simulator() { return simulator_->Simulator(); }
     SimulatorTransport Transport() const { return transport_; }
