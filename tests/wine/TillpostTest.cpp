@@ -10,13 +10,6 @@
 
 namespace {
 
-// One prefix for the whole program: a prefix's first start costs seconds.
-WinePrefix& Prefix()
-{
-    static WinePrefix prefix(WINE_PREFIX_FOLDER);
-    return prefix;
-}
-
 // A simulated printer and tillpost.exe copied beside the fixture's settings file, with the
 // DLL it needs; the printer's pseudo-terminal is COM5.
 class WineSender {

@@ -66,3 +66,9 @@ std::string WindowsPathOf(const std::filesystem::path& path)
     std::replace(text.begin(), text.end(), '/', '\\');
     return text;
 }
+
+WinePrefix& Prefix()
+{
+    static WinePrefix prefix(WINE_PREFIX_FOLDER);
+    return prefix;
+}

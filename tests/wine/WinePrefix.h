@@ -44,3 +44,6 @@ private:
 
 // The name a Windows program gives a file of this system: Wine's drive Z: is the root.
 std::string WindowsPathOf(const std::filesystem::path& path);
+
+// The prefix of the test program: a prefix's first start costs seconds.
+WinePrefix& Prefix();
