@@ -28,10 +28,13 @@ TEST(Desktop, BoxesAndWindowsShowWhatTheyShould)
     ASSERT_TRUE(DesktopPrefix().Ready());
     SenderFixture tcp(SimulatorTransport::Tcp);
     SenderFixture com(SimulatorTransport::Pty);
+    // Where the pictures of the dialogs for the documentation go.
+    std::filesystem::create_directories(PICTURES_FOLDER);
     // Wine's desktop process belongs to the server: a fresh one comes up on this display.
     ASSERT_TRUE(DesktopPrefix().MapComPort(5, com.SlavePath()));
     CapturedRun run = DesktopPrefix().Run(std::filesystem::path(WINDOWS_BIN) / "desktop_tests.exe", {}, tcp.folder.Path(),
-                                   {display.Variable(), "TILLPOST_TEST_TCP=" + tcp.Address(), "TILLPOST_TEST_COM=COM5"},
+                                   {display.Variable(), "TILLPOST_TEST_TCP=" + tcp.Address(), "TILLPOST_TEST_COM=COM5",
+                                    "TILLPOST_PICTURES=" + WindowsPathOf(PICTURES_FOLDER)},
                                    std::chrono::minutes(5));
     DesktopPrefix().EndServer();
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;

@@ -4,6 +4,7 @@
 
 #include "ProgramWindows.h"
 #include "ShownBox.h"
+#include "WindowPicture.h"
 
 #include "support/TempFolder.h"
 #include "tests/tillpost/DialogSettings.h"
@@ -362,6 +363,20 @@ TEST_F(TestDialog, APortThatComesIsListedAndTheTypedAddressStays)
     std::vector<std::wstring> listed = Entries(test, IDC_ADDRESS);
     EXPECT_NE(std::find(listed.begin(), listed.end(), L"COM42"), listed.end());
     EXPECT_EQ(ControlText(test, IDC_ADDRESS), L"typed text");
+}
+
+// The pictures of the two dialogs for the documentation, where the Linux side asks for them.
+TEST_F(TestDialog, PicturesOfBothDialogs)
+{
+    std::wstring pictures = Variable("TILLPOST_PICTURES");
+    if (pictures.empty())
+        GTEST_SKIP() << "no folder for the pictures";
+    Settings("[error]\r\nshow=1\r\n[log]\r\nfile=C:\\Ventaro\\check.ini\r\n");
+    ASSERT_TRUE(OpenTest());
+    EXPECT_TRUE(SaveWindowPicture(test, fs::path(pictures) / "tillpost-test.png"));
+    Click(test, IDCANCEL);
+    test = nullptr;
+    EXPECT_TRUE(SaveWindowPicture(settings, fs::path(pictures) / "tillpost-settings.png"));
 }
 
 } // namespace
