@@ -26,6 +26,10 @@ bool IsProcessRunning(std::string_view executableName);
 // calling process included, which goes last.
 void KillProcess(std::string_view executableName);
 
+// The same for every process but the calling one; true when the calling one goes by that
+// name too.
+bool KillOtherProcesses(std::string_view executableName);
+
 // The executable names of the processes running now, in lower case: a look at them once
 // tells which of many names would find a process.
 std::set<std::string> RunningProgramNames();

@@ -23,6 +23,7 @@ public:
         killed.emplace_back(executableName);
         ::IsProcessRunning(executableName);
     }
+    void KillOtherProcesses(std::string_view executableName) override { KillProcess(executableName); }
     std::set<std::string> RunningProgramNames() override { return ::RunningProgramNames(); }
     bool StartProgram(const std::filesystem::path& program, WindowStyle) override
     {

@@ -110,21 +110,26 @@ bool IsProcessRunning(std::string_view executableName)
 
 void KillProcess(std::string_view executableName)
 {
+    if (KillOtherProcesses(executableName))
+        kill(getpid(), SIGKILL);
+}
+
+bool KillOtherProcesses(std::string_view executableName)
+{
     // Only the last element of a path is compared, so no process goes by a name with folders.
     if (executableName.find('/') != std::string_view::npos)
-        return;
+        return false;
     const pid_t self = getpid();
-    bool killSelf = false;
+    bool selfGoesBy = false;
     for (pid_t pid : ProcessIds()) {
         if (!GoesBy(pid, executableName, false))
             continue;
         if (pid == self)
-            killSelf = true;
+            selfGoesBy = true;
         else
             kill(pid, SIGKILL);
     }
-    if (killSelf)
-        kill(self, SIGKILL);
+    return selfGoesBy;
 }
 
 std::set<std::string> RunningProgramNames()

@@ -9,6 +9,7 @@
 
 #include "support/FakeClock.h"
 #include "support/LocalTime.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -114,12 +115,15 @@ TEST_F(HistoryFile, ALastLineLeftOpenIsEndedBeforeTheRun)
 
 TEST_F(HistoryFile, AFileThatCannotBeReadIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
     folder.Write("localupdate.log", first + "\r\n");
     fs::permissions(history, fs::perms::owner_write);
-    EXPECT_FALSE(AppendHistory(history, second));
-    EXPECT_FALSE(RegenerareLocalUpdate(history));
+    OrdinaryUser::HandOver(folder.Path());
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ready());
+        EXPECT_FALSE(AppendHistory(history, second));
+        EXPECT_FALSE(RegenerareLocalUpdate(history));
+    }
     fs::permissions(history, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Content(), first + "\r\n");
 }

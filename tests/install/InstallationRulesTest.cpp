@@ -187,9 +187,15 @@ TEST_F(InstallationRulesTest, MembersAreNeverWrittenIntoTheRollbackStores)
 {
     InstallPackage({{"tmpRollBack/tmpRollBackIndex.log", (program / "tmpRollBack/x").string()},
                     {"tmpRollBack.new/x.txt", "x"},
+                    {"./tmpRollBack/y.txt", "y"},
+                    {"TMPROLLBACK/z.txt", "z"},
+                    {"tmpRollBack\\w.txt", "w"},
                     {"fine.txt", "fine"}});
     EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
     EXPECT_FALSE(fs::exists(program / "tmpRollBack.new/x.txt"));
+    // The reader makes a member's folders for its temporary file; nothing stays in them.
+    for (const char* folder : {"tmpRollBack", "TMPROLLBACK"})
+        EXPECT_TRUE(!fs::exists(program / folder) || fs::is_empty(program / folder)) << folder;
     EXPECT_EQ(Read(program / "fine.txt"), "fine");
     // Not a failed update: it is recorded.
     EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1-Fixes.upd|x|y\r\n");

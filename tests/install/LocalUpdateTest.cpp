@@ -1,8 +1,10 @@
 #include "install/InstallFixture.h"
 
 #include "update/install/LocalUpdate.h"
-#include "update/startup/PrettyPath.h"
 #include "update/startup/UpdateRecord.h"
+
+#include "platform/BootMoves.h"
+#include "support/HeldFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +58,8 @@ TEST_F(LocalUpdateTest, ThreeNewUpdatesFillTheWindowAndAreInstalledFromTheFolder
               "DisableWindow");
     EXPECT_TRUE(view.windowEnabled);
     EXPECT_EQ(updater.state.LocalFolder, stick.string());
-    EXPECT_EQ(view.Text(Element::lblPath), PrettyPath(stick.string()));
+    // As the file system names it, not in a case that does not exist.
+    EXPECT_EQ(view.Text(Element::lblPath), stick.string());
     EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string>{"2-b", "3-c", "4-d"}));
     EXPECT_EQ(view.Text(Element::statUp), "3 update-uri disponibile .");
     EXPECT_EQ(view.Text(Element::txtInfo), "Two");
@@ -109,6 +112,25 @@ TEST_F(LocalUpdateTest, FolderWithoutAListIsRefused)
     EXPECT_EQ(view.Text(Element::lblPath), "");
 }
 
+TEST_F(LocalUpdateTest, UntickingTakesTheCountTheDetailsAndTheLinkWithTheList)
+{
+    OnStick({{"1|d|1-a.upd|x|y", {}},
+             {"2|d|2-b.upd|Doi|https://ventaro.example/2", {{"b.txt", "b"}}},
+             {"3|d|3-c.upd|Trei|", {{"c.txt", "c"}}}});
+    ASSERT_FALSE(Choose(stick.string()));
+    ASSERT_EQ(view.Text(Element::statUp), "2 update-uri disponibile .");
+    ASSERT_TRUE(view.IsVisible(Element::Picture1));
+    view.SetChecked(Element::chkCheck1, false);
+    ASSERT_FALSE(Run([this] { LocalUpdateChosen(installation, false); }));
+    EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
+    EXPECT_EQ(view.Text(Element::statUp), "");
+    EXPECT_EQ(view.Text(Element::txtInfo), "");
+    EXPECT_FALSE(view.IsVisible(Element::Picture1));
+    EXPECT_EQ(view.Text(Element::lblPath), "");
+    EXPECT_FALSE(view.Enabled(Element::Command1));
+    EXPECT_EQ(view.FaceOf(Face::imgUpdate), FacePicture::i_dis);
+}
+
 TEST_F(LocalUpdateTest, CancelledChoiceChangesNothing)
 {
     ASSERT_FALSE(Start("-updatelocal"));
@@ -131,5 +153,40 @@ TEST_F(LocalUpdateTest, RaisedRevisionsAreReinstalledFromTheFolderWithoutClosing
     EXPECT_TRUE(processes.killed.empty());
     EXPECT_TRUE(view.progressPositions.empty() || view.progressPositions == std::vector<std::int32_t>{0});
 }
+
+// A raised revision re-installed from the source folder, or from a folder chosen in the window.
+struct RevisionSource {
+    const char* name;
+    bool chosenInTheWindow;
+};
+
+class HeldRevisionFiles : public LocalUpdateTest, public ::testing::WithParamInterface<RevisionSource> {};
+
+TEST_P(HeldRevisionFiles, WaitForTheBootWithTheRestartQuestion)
+{
+    std::ofstream(program / "held.txt") << "old held";
+    OnStick({{"1|d|1-a.upd|x|y|2", {{"held.txt", "new held"}, {"a.txt", "a revised"}}}});
+    HoldFileInUse(program / "held.txt");
+    view.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    if (!GetParam().chosenInTheWindow)
+        WriteSettings(stick.string());
+    std::optional<ProcessStopped> stopped = GetParam().chosenInTheWindow ? Choose(stick.string()) : Start();
+    ReleaseHeldFiles();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(Read(program / "held.txt_temp"), "new held");
+    std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
+    EXPECT_NE(std::find(pending.begin(), pending.end(),
+                        PendingFileOperation{(program / "held.txt_temp").string(), (program / "held.txt").string()}),
+              pending.end());
+    EXPECT_EQ(view.messages.back(),
+              (MessageBoxText{"Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,
+                              "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?"}));
+    EXPECT_EQ(processes.restarts, 1);
+    EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1-a.upd|x|y|2\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, HeldRevisionFiles,
+                         ::testing::Values(RevisionSource{"SourceFolder", false}, RevisionSource{"ChosenFolder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

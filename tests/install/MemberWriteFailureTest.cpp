@@ -4,6 +4,7 @@
 
 #include "update/install/ZipExtractionClass.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +69,20 @@ TEST_F(MemberWriteFailure, AFullDiskIsReportedForTheMemberThatDidNotFit)
 
 TEST_F(MemberWriteFailure, AFolderMadeReadOnlyHalfWayIsReported)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the full-disk test covers a refused write";
     fs::create_directories(program + "/locked");
     afterInstall = [this](const std::string& name) {
         if (name == "first.txt")
             fs::permissions(program + "/locked", fs::perms(0555));
     };
-    EXPECT_TRUE(Extract(Package({{.name = "first.txt", .content = "first"},
-                                 {.name = "locked/held.txt", .content = "held"},
-                                 {.name = "after.txt", .content = "after"}})));
+    fs::path archive = Package({{.name = "first.txt", .content = "first"},
+                                {.name = "locked/held.txt", .content = "held"},
+                                {.name = "after.txt", .content = "after"}});
+    OrdinaryUser::HandOver(folder.Path());
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.Ready());
+        EXPECT_TRUE(Extract(archive));
+    }
     fs::permissions(program + "/locked", fs::perms(0755));
     ExpectRefused("locked/held.txt", EACCES);
 }

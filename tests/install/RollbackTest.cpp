@@ -5,8 +5,11 @@
 #include "update/install/RollbackStore.h"
 
 #include "platform/BootMoves.h"
+#include "platform/FileVersion.h"
 #include "platform/RegistryStore.h"
+
 #include "support/HeldFiles.h"
+#include "support/ScopedVariable.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +160,14 @@ TEST_F(RollbackTest, ListOfThirteenBytesKeepsBothFiles)
     ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
     EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1.upd\r\n");
     EXPECT_EQ(Read(program / "localupdate.log"), "1|a|x|1 KB\r\n");
+
+    // Lines end where the list's records end: a lone CR too.
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1.upd\r2|d|2.upd\r";
+    std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|x|1 KB\r2|b|x|1 KB\r";
+    std::ofstream(RollbackIndexFile(program)) << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1.upd\r\n");
+    EXPECT_EQ(Read(program / "localupdate.log"), "1|a|x|1 KB\r\n");
 }
 
 TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
@@ -253,5 +264,162 @@ TEST_F(RollbackTest, ARunWithCopiesInOneStoreRetiresTheOtherStoresIndex)
     EXPECT_TRUE(fs::exists(RollbackIndexFile(program)));
     EXPECT_FALSE(fs::exists(RollbackIndexFile(system)));
 }
+
+// A second run that records an update and keeps no rollback copy of its own.
+struct RunWithoutCopies {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<PackageMember>>> updates;
+    const char* broken; // a package that is no archive, or nullptr
+};
+
+class RunsWithoutCopies : public RollbackTest, public ::testing::WithParamInterface<RunWithoutCopies> {};
+
+TEST_P(RunsWithoutCopies, RetireTheIndexOfTheRunBefore)
+{
+    InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}});
+    ASSERT_TRUE(fs::exists(RollbackIndexFile(program)));
+    std::vector<Published> updates;
+    for (const auto& [record, members] : GetParam().updates)
+        updates.push_back({record, members});
+    Publish(updates);
+    if (GetParam().broken)
+        std::ofstream(source / GetParam().broken) << "<html>Not Found</html>";
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    ASSERT_NE(Read(program / "localupdate.dat"), "1|d|1-First.upd|x|y\r\n");
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
+
+    // So the rollback cannot put back the first run's files under the second run's line.
+    std::string a = Read(program / "a.txt");
+    ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
+    EXPECT_EQ(view.messages.back().text, "Nu se poate face revenire la versiunea anterioara !");
+    EXPECT_EQ(Read(program / "a.txt"), a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunsWithoutCopies,
+    ::testing::Values(RunWithoutCopies{"NewestOnlyAddsFiles",
+                                       {{"1|d|1-First.upd|x|y", {}}, {"2|d|2-Second.upd|x|y", {{"new.txt", "n2"}}}},
+                                       nullptr},
+                      RunWithoutCopies{"NewestWithdrawn",
+                                       {{"1|d|1-First.upd|x|y", {}}, {"2|d|2-Second.upd|x|y", {{"a.txt", "a3"}}}, {"3|d|Sters|x|y", {}}},
+                                       nullptr},
+                      RunWithoutCopies{"FailedAtTheNewest",
+                                       {{"1|d|1-First.upd|x|y", {}}, {"2|d|2-Second.upd|x|y", {{"a.txt", "a3"}}}, {"3|d|3-Third.upd|x|y", {}}},
+                                       "3-Third.upd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first member of the package is installed, the last fails its checksum.
+std::string FailingPackage(const std::vector<PackageMember>& installed)
+{
+    FixtureArchive broken;
+    for (const PackageMember& member : installed)
+        broken.members.push_back({.name = member.name, .content = member.content});
+    broken.members.push_back({.name = "z.txt", .content = "z", .localCrc = 0x1234});
+    return BuildArchive(broken).bytes;
+}
+
+TEST_F(RollbackTest, CopiesGatheredForAFailedUpdateAreNotTakenForANewerOne)
+{
+    Publish({{"1|d|1-First.upd|x|y", {}}});
+    std::ofstream(source / "1-First.upd", std::ios::binary) << FailingPackage({{"a.txt", "a2"}});
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    ASSERT_EQ(Read(program / "a.txt"), "a2");
+
+    // Meanwhile a newer update was published: its copies are of the files before it.
+    Publish({{"1|d|1-First.upd|x|y", {{"a.txt", "a2"}, {"z.txt", "z"}}}, {"2|d|2-Second.upd|x|y", {{"a.txt", "a3"}}}});
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(Read(program / "a.txt"), "a3");
+    EXPECT_EQ(IndexLines(program), std::vector<std::string>{(program / "tmpRollBack/a.txt").string()});
+    EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a2");
+}
+
+TEST_F(RollbackTest, AGatheredCopyNeverBringsBackAnOlderComponent)
+{
+    CopyComponent(GRID_V1000, system / "grid.ocx");
+    Publish({{"1|d|1-First.upd|x|y", {}}});
+    std::ofstream(source / "1-First.upd", std::ios::binary) << FailingPackage({{"grid.ocx", ComponentBytes(GRID_V1002)}});
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    ASSERT_EQ(GetFileVersionText(system / "grid.ocx"), "1.0.0.2");
+
+    // The same update, now with the older component.
+    Publish({{"1|d|1-First.upd|x|y", {{"grid.ocx", ComponentBytes(GRID_V1000)}}}});
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    EXPECT_EQ(GetFileVersionText(system / "grid.ocx"), "1.0.0.2");
+    EXPECT_FALSE(fs::exists(program / "grid.ocx_temp"));
+}
+
+TEST_F(RollbackTest, AFileWhoseCopyCannotBeKeptIsNotReplacedAndItsUpdateFails)
+{
+    ShowDebugList();
+    HoldFileInUse(program / "tmpRollBack.new/a.txt");
+    Publish({{"1|d|1-First.upd|x|y", {{"new.txt", "n2"}, {"a.txt", "a2"}}}});
+    ASSERT_FALSE(Start());
+    ASSERT_TRUE(PressUpdate());
+    ReleaseHeldFiles();
+    EXPECT_EQ(Read(program / "a.txt"), "a1");
+    EXPECT_FALSE(fs::exists(program / "a.txt_temp"));
+    std::vector<std::string> lines = DebugLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Can't keep a copy of the file " + (program / "a.txt").string()), lines.end());
+    EXPECT_NE(std::find(view.messages.begin(), view.messages.end(),
+                        MessageBoxText{"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"}),
+              view.messages.end());
+    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
+}
+
+// A file the rollback could not put back, made so before it starts.
+struct PutBackFault {
+    const char* name;
+    std::function<void(const fs::path& program)> damage;
+};
+
+class PutBackFaults : public RollbackTest, public ::testing::WithParamInterface<PutBackFault> {};
+
+TEST_P(PutBackFaults, EndTheRollbackWithABoxNamingThemAndAFailingExitCode)
+{
+    fs::create_directories(RollbackStoreFolder(program));
+    std::ofstream(program / "tmpRollBack/a.txt") << "a0";
+    std::ofstream(program / "tmpRollBack/b.txt") << "b0";
+    std::ofstream(program / "b.txt") << "b1";
+    std::ofstream(RollbackIndexFile(program))
+        << (program / "tmpRollBack/a.txt").string() << "\r\n" << (program / "tmpRollBack/b.txt").string() << "\r\n";
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1.upd\r\n2|d|2.upd\r\n";
+    std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|x|1 KB\r\n2|b|x|1 KB\r\n";
+    ScopedVariable registry{"VENTARO_REGISTRY_DIR", (root / "not a folder/registry").string()};
+    std::ofstream(root / "not a folder") << "";
+    GetParam().damage(program);
+    std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::Yes});
+    ReleaseHeldFiles();
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(stopped->killedByName);
+    EXPECT_EQ(stopped->exitCode, FailedExitCode);
+    EXPECT_EQ(view.messages.back(),
+              (MessageBoxText{RollbackTitle, MessageIcon::Error, MessageButtons::Ok,
+                              "Revenire incompleta !\r\nNu au fost restaurate:\r\n" + (program / "b.txt").string()}));
+    // The rest is done: the other file is back, the lists trimmed, the till started, the
+    // other updaters ended.
+    EXPECT_EQ(Read(program / "a.txt"), "a0");
+    EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1.upd\r\n");
+    EXPECT_EQ(Read(program / "localupdate.log"), "1|a|x|1 KB\r\n");
+    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
+    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "Ventaro.exe"}));
+    EXPECT_EQ(processes.killed, (std::vector<std::string>{"Ventaro.exe", "update.exe"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PutBackFaults,
+    ::testing::Values(PutBackFault{"CopyMissing",
+                                   [](const fs::path& program) { fs::remove(program / "tmpRollBack/b.txt"); }},
+                      PutBackFault{"InUseAndNoStoreForTheBoot",
+                                   [](const fs::path& program) { HoldFileInUse(program / "b.txt"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,9 +2,15 @@
 
 #include "update/install/RollbackStore.h"
 #include "update/startup/FileSize.h"
+#include "update/startup/RunEnd.h"
+#include "update/startup/RunJournal.h"
 
 #include "install/FileSizeLimit.h"
 
+#include "support/HeldFiles.h"
+#include "support/ScopedVariable.h"
+
+#include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +216,177 @@ TEST_F(UpdateRunTest, DebugListIsSavedWhenShown)
     ASSERT_TRUE(PressUpdate());
     std::string log = Read(program / "UpdateDebugger.log");
     EXPECT_NE(log.find("\r\n   --> Update: 7-Fixes.upd\r\nCopy - a.txt\r\n"), std::string::npos);
+}
+
+const MessageBoxText RestartQuestion = {"Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,
+                                        "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?"};
+
+// A file the recording writes that cannot be written, made so after the window was filled,
+// and mended for the start after it.
+struct RecordingFault {
+    const char* name;
+    const char* file;
+    bool installs;
+    std::function<void(const fs::path& program)> damage;
+    std::function<void(const fs::path& program)> repair;
+};
+
+class RecordingFaults : public UpdateRunTest, public ::testing::WithParamInterface<RecordingFault> {};
+
+TEST_P(RecordingFaults, EndInAnErrorBoxNamingTheFileAndAFailingExitCode)
+{
+    const RecordingFault& fault = GetParam();
+    std::ofstream(program / "a.txt") << "a6";
+    Publish(NewestUpdate({{"a.txt", "a7"}, {"b.txt", "b7"}}));
+    ASSERT_FALSE(Start());
+    fault.damage(program);
+    std::optional<ProcessStopped> stopped = PressUpdateAsOrdinaryUser();
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(stopped->killedByName);
+    EXPECT_EQ(stopped->exitCode, FailedExitCode);
+    EXPECT_TRUE(Shown(UnwrittenFilesMessage({program / fault.file})));
+    EXPECT_FALSE(Shown(CompleteBox));
+    EXPECT_NE(view.Text(Element::statUp), "Update complet !");
+    EXPECT_EQ(Read(program / "a.txt"), fault.installs ? "a7" : "a6");
+    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "Ventaro.exe"}));
+
+    // Mended, the next start finishes the recording, or installs the update again.
+    fault.repair(program);
+    view = RecordingView();
+    ASSERT_TRUE(StartAndUpdate());
+    EXPECT_TRUE(std::none_of(view.messages.begin(), view.messages.end(),
+                             [](const MessageBoxText& message) { return message.title == "Eroare"; }));
+    EXPECT_EQ(Read(program / "localupdate.dat"), Read(source / "index.dat"));
+    std::vector<std::string> history = HistoryLinesWritten();
+    EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const std::string& line) { return line.starts_with("7|a.txt ? b.txt|"); }),
+              1);
+    EXPECT_EQ(Read(RollbackIndexFile(program)), (program / "tmpRollBack/a.txt").string() + "\r\n");
+    EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a6");
+    EXPECT_FALSE(fs::exists(program / "updaterun.journal"));
+}
+
+void PutFolderInTheWay(const fs::path& file)
+{
+    fs::remove(file);
+    fs::create_directories(file / "in the way");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordingFaults,
+    ::testing::Values(
+        RecordingFault{"LocalList", "localupdate.dat", true,
+                       [](const fs::path& program) { PutFolderInTheWay(program / "localupdate.dat"); },
+                       [](const fs::path& program) { fs::remove_all(program / "localupdate.dat"); }},
+        RecordingFault{"History", "localupdate.log", true,
+                       [](const fs::path& program) {
+                           // Unreadable, so that the records already in it cannot be kept.
+                           std::ofstream(program / "localupdate.log") << "6|old.txt|01.01.2020  10:00:00|1 KB\r\n";
+                           fs::permissions(program / "localupdate.log", fs::perms::owner_write);
+                       },
+                       [](const fs::path& program) { fs::permissions(program / "localupdate.log", fs::perms(0644)); }},
+        RecordingFault{"RollbackStore", "tmpRollBack/tmpRollBackIndex.log", true,
+                       [](const fs::path& program) {
+                           // An older run's store that cannot be taken away.
+                           fs::create_directories(program / "tmpRollBack/sub");
+                           std::ofstream(program / "tmpRollBack/sub/old.txt") << "old";
+                           fs::permissions(program / "tmpRollBack/sub", fs::perms(0555));
+                       },
+                       [](const fs::path& program) { fs::permissions(program / "tmpRollBack/sub", fs::perms(0755)); }},
+        RecordingFault{"Journal", "updaterun.journal", false,
+                       [](const fs::path& program) { PutFolderInTheWay(program / "updaterun.journal"); },
+                       [](const fs::path& program) { fs::remove_all(program / "updaterun.journal"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A registry store where a file in use cannot be left for the next boot.
+struct DeferralFault {
+    const char* name;
+    std::function<fs::path(const fs::path& root)> store;
+};
+
+class DeferralFaults : public UpdateRunTest, public ::testing::WithParamInterface<DeferralFault> {};
+
+TEST_P(DeferralFaults, LeaveTheUpdateToBeOfferedAgainWithoutItsTempFile)
+{
+    std::ofstream(program / "held.dll") << "old held";
+    Publish({{"7|d|7-Fixes.upd|x|y", {{"a.txt", "a7"}, {"held.dll", "new held"}}}});
+    ScopedVariable store{"VENTARO_REGISTRY_DIR", GetParam().store(root.Path()).string()};
+    ASSERT_FALSE(Start());
+    HoldFileInUse(program / "held.dll");
+    testing::internal::CaptureStderr();
+    std::optional<ProcessStopped> stopped = PressUpdateAsOrdinaryUser();
+    std::string errors = testing::internal::GetCapturedStderr();
+    ReleaseHeldFiles();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->exitCode, 0);
+    std::string line = "Can't leave the file " + (program / "held.dll").string() + " for the next boot";
+    std::vector<std::string> debugLines = DebugLines();
+    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), line), debugLines.end());
+    EXPECT_NE(errors.find("update.exe: " + line + " ("), std::string::npos) << errors;
+    EXPECT_EQ(Read(program / "localupdate.dat"), "6|d|6-Old.upd|x|y\r\n");
+    EXPECT_FALSE(fs::exists(program / "localupdate.log"));
+    EXPECT_FALSE(fs::exists(program / "held.dll_temp"));
+    EXPECT_EQ(Read(program / "held.dll"), "old held");
+    EXPECT_FALSE(Shown(RestartQuestion));
+    EXPECT_FALSE(Shown(CompleteBox));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, DeferralFaults,
+    ::testing::Values(DeferralFault{"Missing",
+                                    [](const fs::path& root) {
+                                        // Its folder cannot be made: a file stands where it would be.
+                                        std::ofstream(root / "not a folder") << "";
+                                        return root / "not a folder/registry";
+                                    }},
+                      DeferralFault{"ReadOnly",
+                                    [](const fs::path& root) {
+                                        fs::create_directories(root / "read-only");
+                                        fs::permissions(root / "read-only", fs::perms(0555));
+                                        return root / "read-only";
+                                    }},
+                      DeferralFault{"WithoutRunOnceKey",
+                                    [](const fs::path& root) {
+                                        fs::create_directories(root / "bare");
+                                        std::ofstream(root / "bare/HKEY_LOCAL_MACHINE.reg", std::ios::binary)
+                                            << "REGEDIT4\r\n\r\n"
+                                               "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager]\r\n\r\n";
+                                        return root / "bare";
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateRunTest, AReupdateWhosePackageFailsLeavesTheUpdateOffered)
+{
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << "6|d|6-Old.upd|x|y\r\n7|d|7-Fixes.upd|x|y\r\n";
+    Publish({{"6|d|6-Old.upd|x|y", {}}, {"7|d|7-Fixes.upd|x|y", {}}});
+    std::ofstream(source / "7-Fixes.upd") << "<html>Not Found</html>";
+    view.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(Start("-reupdate"));
+    EXPECT_TRUE(Shown(ExtractionError));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "6|d|6-Old.upd|x|y\r\n");
+    EXPECT_FALSE(fs::exists(program / "localupdate.bak"));
+
+    view = RecordingView();
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(view.ListLines(Element::lstUpdate), std::vector<std::string>{"7-Fixes"});
+}
+
+TEST_F(UpdateRunTest, ARunKilledWhileItRecordedAsksForTheRestartItsFilesWaitFor)
+{
+    Publish({{"7|d|7-Fixes.upd|x|y", {}}});
+    std::ofstream(program / "held.txt_temp") << "new held";
+    RunJournal journal;
+    journal.stage = RunJournal::Stage::Recording;
+    journal.serverListBytes = journal.localListBytes = "7|d|7-Fixes.upd|x|y\r\n";
+    journal.deferredAppFiles = {(program / "held.txt").string()};
+    ASSERT_TRUE(ScheduleReplaceAtBoot((program / "held.txt_temp").string(), (program / "held.txt").string()));
+    ASSERT_TRUE(WriteRunJournal(program / "updaterun.journal", journal));
+    view.answers = {MessageAnswer::Yes};
+    std::optional<ProcessStopped> stopped = Start();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(view.messages, std::vector<MessageBoxText>{RestartQuestion});
+    EXPECT_EQ(processes.restarts, 1);
+    EXPECT_EQ(Read(program / "localupdate.dat"), "7|d|7-Fixes.upd|x|y\r\n");
+    EXPECT_FALSE(fs::exists(program / "updaterun.journal"));
 }
 
 } // namespace

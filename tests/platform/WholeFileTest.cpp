@@ -29,6 +29,7 @@ TEST(WholeFile, FailuresAreReported)
 {
     TempFolder folder;
     EXPECT_FALSE(ReadWholeFile(folder / "missing"));
+    EXPECT_FALSE(ReadWholeFile(folder.Path())); // neither an empty nor a short file
     EXPECT_FALSE(ReplaceFileAtomically(folder / "missing" / "file", "x"));
     fs::create_directory(folder / "folder");
     fs::create_directory(folder / "folder" / "sub");

@@ -27,10 +27,14 @@ public:
     }
     void KillProcess(std::string_view name) override
     {
-        killed.emplace_back(name);
-        std::erase_if(runningNames, [name](const std::string& running) { return EqualsIgnoringCase(running, name); });
+        KillOtherProcesses(name);
         if (ownPath && EqualsIgnoringCase(name, ownPath->filename().string()))
             throw ProcessStopped{true, 0};
+    }
+    void KillOtherProcesses(std::string_view name) override
+    {
+        killed.emplace_back(name);
+        std::erase_if(runningNames, [name](const std::string& running) { return EqualsIgnoringCase(running, name); });
     }
     std::set<std::string> RunningProgramNames() override
     {

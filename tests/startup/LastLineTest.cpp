@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case {"LastLineUnended", "1|a\r\n2|b", 2, "1|a\r\n"},
                     Case {"LfLineEnds", "1|a\n2|b\n3|c\n", 3, "1|a\r\n2|b\r\n"},
                     Case {"BlankLastLine", "1|a\r\n\r\n", 2, "1|a\r\n"},
+                    Case {"CrLineEnds", "1|a\r2|b\r3|c\r", 3, "1|a\r\n2|b\r\n"},
+                    Case {"MixedLineEnds", "1|a\r\n2|b\n3|c\r4|d", 4, "1|a\r\n2|b\r\n3|c\r\n"},
                     Case {"Empty", "", 0, ""}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 

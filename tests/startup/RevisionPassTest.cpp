@@ -1,4 +1,5 @@
 #include "update/startup/RevisionPass.h"
+#include "update/startup/RunEnd.h"
 #include "update/startup/StartupDriver.h"
 
 #include "startup/UpdaterFixture.h"
@@ -73,10 +74,20 @@ TEST_F(RevisionPassTest, AFailedReinstallKeepsItsLocalRecord)
     std::ofstream(source / "3-c.upd") << "<html>not an archive</html>";
     PublishRevisions("1|d|../1-a.upd|x|y|2\r\n2|d|2-b.upd|x|y|2\r\n3|d|3-c.upd|x|y|2\r\n4|d|Sters\r\n");
     view.answers = {MessageAnswer::Yes};
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(Load());
+    std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1-a.upd|x|y\r\n2|d|2-b.upd|x|y|1\r\n3|d|3-c.upd|x|y\r\n4|d|Sters\r\n");
     EXPECT_FALSE(std::filesystem::exists(root / "1-a.upd"));
     EXPECT_FALSE(std::filesystem::exists(program / "3-c.upd"));
+    // Which package was not had, and why, for the question that comes back at every start.
+    std::vector<std::string> debugLines = view.ListLines(Element::List1);
+    for (const std::string& line : {std::string("../1-a.upd: not a plain file name"),
+                                    "2-b.upd: cannot copy 2-b.upd from " + source.string(),
+                                    std::string("3-c.upd: not an archive that opens")}) {
+        EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), line), debugLines.end()) << line;
+        EXPECT_NE(errors.find("update.exe: " + line + " ("), std::string::npos) << errors;
+    }
 
     // The next start asks again.
     view = RecordingView();
@@ -112,6 +123,57 @@ TEST_F(RevisionPassTest, NothingRaisedOrNothingInstalledAsksNothing)
     PublishRevisions("0|0|0|0|0|5\r\n");
     EXPECT_TRUE(Load());
     EXPECT_TRUE(view.messages.empty());
+}
+
+// Lists where no revision was raised, or where the local list reaches past the server's.
+struct RevisionCase {
+    const char* name;
+    std::string local;
+    std::optional<std::string> server; // nothing: "index.dat" does not arrive
+    bool asks;
+    std::string recorded;
+};
+
+class RevisionCases : public RevisionPassTest, public ::testing::WithParamInterface<RevisionCase> {};
+
+TEST_P(RevisionCases, KeepWhatWasNotReinstalled)
+{
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << GetParam().local;
+    if (GetParam().server)
+        PublishRevisions(*GetParam().server);
+    view.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(view.messages.size(), GetParam().asks ? 1u : 0u);
+    EXPECT_EQ(Read(program / "localupdate.dat"), GetParam().recorded);
+}
+
+const std::string ThreeInstalled = "1|d|1-a.upd|x|y\r\n2|d|2-b.upd|x|y\r\n3|d|3-c.upd|x|y|0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RevisionCases,
+    ::testing::Values(RevisionCase{"ListDidNotArrive", ThreeInstalled, std::nullopt, false, ThreeInstalled},
+                      RevisionCase{"LocalRevisionNotANumber", "1|d|1-a.upd|x|y|x\r\n", "1|d|1-a.upd|x|y|1\r\n", false,
+                                   "1|d|1-a.upd|x|y|x\r\n"},
+                      RevisionCase{"LocalRecordsPastTheServerList", ThreeInstalled, "1|d|1-a.upd|x|y\r\n2|d|2-b.upd|x|y|2\r\n",
+                                   true, "1|d|1-a.upd|x|y\r\n2|d|2-b.upd|x|y|2\r\n3|d|3-c.upd|x|y|0\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RevisionPassTest, ALocalListThatCannotBeWrittenEndsWithItsBoxAndAFailingExitCode)
+{
+    PublishRevisions("1|d|1-a.upd|x|y\r\n2|d|2-b.upd|x|y|2\r\n3|d|3-c.upd|x|y\r\n");
+    auto extract = updater.modes.extractPackage;
+    updater.modes.extractPackage = [this, extract](Updater& shown, const std::filesystem::path& package, bool progress) {
+        PackageExtraction extraction = extract(shown, package, progress);
+        std::filesystem::remove(program / "localupdate.dat");
+        std::filesystem::create_directories(program / "localupdate.dat/in the way");
+        return extraction;
+    };
+    view.answers = {MessageAnswer::Yes};
+    std::optional<ProcessStopped> stopped = Load();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->exitCode, FailedExitCode);
+    EXPECT_EQ(view.messages.back(), UnwrittenFilesMessage({program / "localupdate.dat"}));
+    EXPECT_EQ(processes.started, (std::vector<std::filesystem::path>{program / "Ventaro.exe"}));
 }
 
 } // namespace

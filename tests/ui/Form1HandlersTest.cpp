@@ -130,12 +130,6 @@ TEST_F(Form1HandlersTest, TheLinkOpensWithTheCommasTheListCouldNotHold)
     EXPECT_EQ(view.opened, (std::vector<std::string> {"https://ventaro.example/info?a=1,b=2"}));
 }
 
-TEST(CaptionForTypedTextFocus, UnderlinesTheVWhileTheTypedTextHasTheFocus)
-{
-    EXPECT_EQ(CaptionForTypedTextFocus(true), "Update &Ventaro");
-    EXPECT_EQ(CaptionForTypedTextFocus(false), "Update Ventaro");
-}
-
 struct WordCase {
     const char* name;
     std::optional<std::string> settings;

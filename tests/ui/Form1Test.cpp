@@ -3,10 +3,13 @@
 
 #include "update/ui/PictureBox.h"
 
+#include "update/startup/SelectedUpdate.h"
+
 #include "platform/EventPump.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +27,7 @@ namespace {
 
 struct KeyCase {
     const char* name;
-    QString typedBefore;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> pressedBefore;
     int runs;
 };
 
@@ -34,16 +37,23 @@ TEST_P(EnterOnTheWindow, StartsTheRunOnlyAsTheFirstKey)
 {
     ShowOffered();
     Find<QListWidget>("lstUpdate")->setFocus();
-    Type(GetParam().typedBefore);
+    for (auto [key, modifiers] : GetParam().pressedBefore)
+        Press(key, modifiers);
     Press(Qt::Key_Return);
     Press(Qt::Key_Enter);
     EXPECT_EQ(runsStarted, GetParam().runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EnterOnTheWindow,
-                         testing::Values(KeyCase {"EnterFirst", "", 1}, KeyCase {"EnterAfterALetter", "a", 0},
-                                         KeyCase {"EnterAfterALetterTakenBack", "a\b", 1}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterOnTheWindow,
+    testing::Values(KeyCase {"EnterFirst", {}, 1}, KeyCase {"EnterAfterALetter", {{Qt::Key_A, {}}}, 0},
+                    KeyCase {"EnterAfterALetterTakenBack", {{Qt::Key_A, {}}, {Qt::Key_Backspace, {}}}, 1},
+                    KeyCase {"EnterAfterEsc", {{Qt::Key_Escape, {}}}, 0},
+                    KeyCase {"EnterAfterControlC", {{Qt::Key_C, Qt::ControlModifier}}, 0},
+                    KeyCase {"EnterAfterAFunctionKey", {{Qt::Key_F5, {}}}, 0},
+                    KeyCase {"EnterAfterDelete", {{Qt::Key_Delete, {}}}, 0},
+                    KeyCase {"EnterAfterShiftAlone", {{Qt::Key_Shift, Qt::ShiftModifier}}, 1}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowFixture, TabArrowsAndAltAreNoCharactersOfTheTypedText)
 {
@@ -98,6 +108,64 @@ TEST_F(WindowFixture, TheFocusFrameFollowsTheTwinAndTheCaptionTheTypedText)
     Find<QListWidget>("lstUpdate")->setFocus();
     EXPECT_EQ(Find<QLabel>("UpdateCaption")->text(), "Update Ventaro");
 }
+
+struct DisabledCase {
+    const char* name;
+    const char* focused; // nullptr: the window is shown only after its controls were disabled
+};
+
+class ControlsDisabledForARun : public WindowFixture, public testing::WithParamInterface<DisabledCase> {
+protected:
+    void DisableAsTheRunDoes()
+    {
+        for (Element element : {Element::lstUpdate, Element::Command1, Element::Command2})
+            window.SetEnabled(element, false);
+    }
+};
+
+TEST_P(ControlsDisabledForARun, LeaveTheFocusOffTheTypedTextUntilTabPutsItThere)
+{
+    if (GetParam().focused) {
+        ShowOffered();
+        Find(GetParam().focused)->setFocus();
+        DisableAsTheRunDoes();
+    } else {
+        DisableAsTheRunDoes();
+        ShowOffered();
+    }
+    QLabel* caption = Find<QLabel>("UpdateCaption");
+    EXPECT_NE(QApplication::focusWidget(), Find("txtDebug"));
+    EXPECT_EQ(caption->text(), "Update Ventaro");
+    window.SetText(Element::UpdateCaption, "Update Ventaro [ Descarcare 40% ]");
+    EXPECT_EQ(caption->text(), "Update Ventaro [ Descarcare 40% ]");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find("txtDebug"));
+    EXPECT_EQ(caption->text(), "Update &Ventaro");
+    window.SetText(Element::UpdateCaption, "Update Ventaro [ Descarcare 41% ]");
+    EXPECT_EQ(caption->text(), "Update Ventaro [ Descarcare 41% ]");
+    // Only the typed text is left to take the focus from the keys; the window takes it back.
+    window.setFocus();
+    EXPECT_EQ(caption->text(), "Update Ventaro [ Descarcare 41% ]");
+}
+
+TEST_F(ControlsDisabledForARun, HidingTheDebugViewByItsButtonLeavesTheFocusOffTheTypedText)
+{
+    ShowOffered();
+    Type("pivolank");
+    DisableAsTheRunDoes();
+    window.SetText(Element::UpdateCaption, "Update Ventaro [ Descarcare 50% ]");
+    auto* hide = Find<QPushButton>("cmdCommand6");
+    QTest::mouseClick(hide, Qt::LeftButton);
+    ASSERT_FALSE(Find("Picture4")->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), Find("txtDebug"));
+    EXPECT_EQ(Find<QLabel>("UpdateCaption")->text(), "Update Ventaro [ Descarcare 50% ]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ControlsDisabledForARun,
+                         testing::Values(DisabledCase {"FocusOnTheList", "lstUpdate"},
+                                         DisabledCase {"FocusOnTheUpdateTwin", "Command1"},
+                                         DisabledCase {"NothingFocusedYet", nullptr}),
+                         [](const testing::TestParamInfo<DisabledCase>& info) { return std::string(info.param.name); });
 
 struct WordCase {
     const char* name;
@@ -201,6 +269,63 @@ TEST_F(WindowFixture, AFolderChosenInTheSettingsFillsTheList)
     EXPECT_EQ(Find<PictureBox>("imgUpdate")->Picture(), "i_n");
     EXPECT_FALSE(Find("cntSettings")->isVisible());
     EXPECT_TRUE(Find<QCheckBox>("chkCheck1")->isChecked());
+    // As the file system names it, not in a case that does not exist.
+    EXPECT_EQ(Find<QLabel>("lblPath")->text(), QString::fromStdString(source.string()));
+}
+
+struct DialogStartCase {
+    const char* name;
+    bool folderChosenBefore;
+};
+
+class FolderDialog : public WindowFixture, public testing::WithParamInterface<DialogStartCase> {};
+
+TEST_P(FolderDialog, OpensAtTheChosenFolderElseAtHomeNotTheWorkingFolder)
+{
+    std::filesystem::path home = root / "home";
+    std::filesystem::create_directories(home);
+    ScopedVariable homeVariable("HOME", home.string());
+    WriteSettings((root / "nowhere").string());
+    ASSERT_FALSE(Load("-updatelocal"));
+    if (GetParam().folderChosenBefore)
+        windowed.state.LocalFolder = source.string();
+    QString opened;
+    OnModal<QFileDialog>([&opened](QFileDialog& dialog) {
+        opened = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    Find<QCheckBox>("chkCheck1")->click();
+    std::filesystem::path expected = GetParam().folderChosenBefore ? source : home;
+    EXPECT_EQ(opened.toStdString(), expected.string());
+    EXPECT_NE(opened, QDir::currentPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderDialog,
+                         testing::Values(DialogStartCase {"NoFolderChosen", false},
+                                         DialogStartCase {"AFolderChosen", true}),
+                         [](const testing::TestParamInfo<DialogStartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowFixture, TextsOfTheListsShowAsTheyStandNeverAsMarkup)
+{
+    ShowOffered();
+    windowed.state.OfferedList = {{"12|15.12.2024|Update_0012.upd|<i>Detalii</i>|<b>x</b>|1"}, 1};
+    ShowSelectedUpdate(windowed);
+    window.SetText(Element::lblPath, "/media/<b>stick</b>");
+    window.SetText(Element::Label5, "Inregistrez: <u>a.so</u>");
+    // What a screen reader reads, and the window shows: the text itself, tags and all.
+    auto shown = [this](const char* name) {
+        return QAccessible::queryAccessibleInterface(Find(name))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(shown("lblLink"), "<b>x</b>");
+    EXPECT_EQ(shown("lblPath"), "/media/<b>stick</b>");
+    EXPECT_EQ(shown("Label5"), "Inregistrez: <u>a.so</u>");
+    for (QLabel* label : window.findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    OnModal<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        box.buttons().front()->click();
+    });
+    window.ShowMessage({"Update", MessageIcon::Information, MessageButtons::Ok, "<b>x</b>"});
 }
 
 TEST_F(WindowFixture, AFolderWithoutTheListIsRefusedInABox)

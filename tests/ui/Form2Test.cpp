@@ -3,6 +3,7 @@
 #include "update/ui/Form2.h"
 #include "update/ui/PictureBox.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -37,7 +38,7 @@ TEST_F(Form2Test, ShowsTheAppliedUpdatesAndTheDetailsOfTheSelectedNode)
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "12 -  15.12.2024  10:27:31");
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(tree->topLevelItem(0)->child(1)->text(0), "Data/Rapoarte.dat");
+    EXPECT_EQ(tree->topLevelItem(0)->child(1)->text(0), "DATA/RAPOARTE.DAT");
     EXPECT_TRUE(tree->rootIsDecorated());
     EXPECT_EQ(Label(form, "lblNr"), "Update Nr.: 12");
     EXPECT_EQ(Label(form, "lblLink"), "https://ventaro.example/u,12");
@@ -68,6 +69,39 @@ TEST_F(Form2Test, TheTogglePressedTwiceReturnsToTheCollapsedTree)
     EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
     EXPECT_FALSE(tree->topLevelItem(1)->isExpanded());
     EXPECT_EQ(toggle->Picture(), "exp");
+}
+
+TEST_F(Form2Test, TheTreeDrawsItsLinesFromTheRootAndABoxOnEachUpdate)
+{
+    Form2 form(windowed);
+    form.ShowCentred();
+    QTreeWidget* tree = Tree(form);
+    QImage drawn = tree->viewport()->grab().toImage();
+    QRect first = tree->visualItemRect(tree->topLevelItem(0));
+    QRect second = tree->visualItemRect(tree->topLevelItem(1));
+    // The root's column of the indentation, left of the node's picture; the middle of a row.
+    int x = first.left() - tree->indentation() + tree->indentation() / 2;
+    auto middle = [](const QRect& row) { return row.top() + row.height() / 2; };
+    auto colour = [&](int atX, int atY) { return QColor(drawn.pixel(atX, atY)); };
+    const QColor line(128, 128, 128);
+    int dots = 0;
+    int from = middle(first) + 5;
+    int to = middle(second) - 5;
+    for (int y = from; y < to; ++y)
+        dots += colour(x, y) == line;
+    // Dotted: every other pixel of the line joining the two updates, below and above their boxes.
+    EXPECT_GE(dots, (to - from) / 2);
+    int y = middle(first);
+    // A collapsed update's box shows "+": a black sign on white within a grey square.
+    EXPECT_EQ(colour(x, y), QColor(Qt::black));
+    EXPECT_EQ(colour(x, y - 2), QColor(Qt::black));
+    EXPECT_EQ(colour(x + 2, y + 2), QColor(Qt::white));
+    EXPECT_EQ(colour(x - 4, y), line);
+    // The line from the box to the node.
+    int joined = 0;
+    for (int along = x + 6; along < first.left(); ++along)
+        joined += colour(along, y) == line;
+    EXPECT_GE(joined, 1);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(UpdateInformationTest, NodesPairWithTheHistoryByNumberSoAWithdrawnUpdateS
     EXPECT_EQ(information.FirstDetails().number, "Update Nr.: 7");
 }
 
-TEST_F(UpdateInformationTest, FileNodesAreTheHistorysFilesInOrderShapedForDisplay)
+TEST_F(UpdateInformationTest, FileNodesAreTheHistorysFilesInOrderNamedAsOnDisk)
 {
     WriteLists("12|15.12.2008|Update_0012.upd|x||1\r\n13|16.12.2008|Update_0013.upd|y||1\r\n",
                "12|VENTARO.EXE ? data/stoc nou.dat ?  update.exe |15.12.2008  10:27:31|1.52 MB\r\n"
@@ -53,7 +53,7 @@ TEST_F(UpdateInformationTest, FileNodesAreTheHistorysFilesInOrderShapedForDispla
     UpdateInformation information = LoadUpdateInformation(updater);
     ASSERT_EQ(information.nodes.size(), 2u);
     EXPECT_EQ(information.nodes[0].files,
-              (std::vector<std::string> {"Ventaro.exe", "Data/Stoc Nou.dat", "Update.exe"}));
+              (std::vector<std::string> {"VENTARO.EXE", "data/stoc nou.dat", "update.exe"}));
     EXPECT_TRUE(information.nodes[1].files.empty());
 }
 

@@ -9,11 +9,18 @@
 
 #include "platform/EventPump.h"
 
+#include "support/LoopbackHttpServer.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <regex>
 
 namespace {
 
@@ -81,6 +88,86 @@ TEST_F(WindowFixture, DuringARunTheButtonsDoNothingAndTheCloseFaceStaysNormal)
     EXPECT_EQ(Read(program / "Rapoarte.dat"), "treisprezece");
     EXPECT_EQ(Find<QLabel>("statUp")->text(), "Update complet !");
 }
+
+enum class Source { Folder, Http };
+
+struct CaptionCase {
+    const char* name;
+    Source source;
+    const char* progress; // the progress the caption must have shown
+};
+
+class CaptionDuringARun : public WindowFixture, public testing::WithParamInterface<CaptionCase> {
+protected:
+    // The two updates, the second a package of 300 KB that arrives in many pieces, in the
+    // source folder or served by a web server.
+    void PublishTwoUpdates()
+    {
+        WriteTwoUpdates();
+        std::mt19937 random(13);
+        std::string noise(300000, '\0');
+        for (char& byte : noise)
+            byte = static_cast<char>(random());
+        WritePackage(source / "Update_0013.upd", {{"Rapoarte.dat", noise}});
+        if (GetParam().source == Source::Folder)
+            return;
+        server = std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(server->Started());
+        server->AddFile("/CheckInternet.txt", "ok");
+        for (const char* name : {"index.dat", "Update_0012.upd", "Update_0013.upd"})
+            server->AddFile(std::string("/VentaroUpdate/") + name, Read(source / name));
+        WriteSettings(server->Url("/VentaroUpdate"));
+    }
+
+    std::unique_ptr<LoopbackHttpServer> server;
+};
+
+TEST_P(CaptionDuringARun, FollowsTheRunAndNeverTheTypedText)
+{
+    PublishTwoUpdates();
+    ASSERT_FALSE(Load());
+    const std::regex runCaption(R"(Update Ventaro( \[ (Descarcare|Dezarhivez) ([0-9]|[1-9][0-9]|100)% \])?)");
+    QLabel* caption = Find<QLabel>("UpdateCaption");
+    std::vector<std::string> seen;
+    bool typedTextFocused = false;
+    std::optional<std::pair<std::string, std::string>> aroundActivation;
+    QWidget other;
+    SetEventPump([&] {
+        QCoreApplication::processEvents();
+        if (Find<QPushButton>("Command1")->isEnabled())
+            return;
+        std::string shown = caption->text().toStdString();
+        if (seen.empty() || seen.back() != shown)
+            seen.push_back(shown);
+        typedTextFocused = typedTextFocused || QApplication::focusWidget() == Find("txtDebug");
+        // Another window taking the keyboard for a moment, as a click elsewhere does.
+        if (!aroundActivation && shown.find('%') != std::string::npos) {
+            other.show();
+            other.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            aroundActivation = {shown, caption->text().toStdString()};
+        }
+    });
+    std::optional<ProcessStopped> stopped = Run([&] { Press(Qt::Key_Return); });
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(Read(program / "Ventaro.dat"), "douasprezece");
+    EXPECT_FALSE(typedTextFocused);
+    for (const std::string& shown : seen)
+        EXPECT_TRUE(std::regex_match(shown, runCaption)) << shown;
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                            [](const std::string& shown) { return shown.find(GetParam().progress) != std::string::npos; }))
+        << GetParam().progress;
+    ASSERT_TRUE(aroundActivation);
+    EXPECT_EQ(aroundActivation->second, aroundActivation->first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptionDuringARun,
+                         testing::Values(CaptionCase {"FromAWebSource", Source::Http, "[ Descarcare "},
+                                         CaptionCase {"FromAWebSourceExtracting", Source::Http, "[ Dezarhivez "},
+                                         CaptionCase {"FromAFolder", Source::Folder, "[ Dezarhivez "}),
+                         [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowFixture, ClosingTheInformationWindowEndsTheProgram)
 {

@@ -205,13 +205,13 @@ TEST(BrowseForFolder, OffersFoldersOnlyUnderThePromptAndReturnsTheChoice)
         EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
         ChooseFolder(dialog, chosen);
     });
-    EXPECT_EQ(BrowseForFolder("Selectati directorul:"), chosen.toStdString());
+    EXPECT_EQ(BrowseForFolder("Selectati directorul:", folder.path().toStdString()), chosen.toStdString());
 }
 
 TEST(BrowseForFolder, CancelGivesTheEmptyText)
 {
     OnModal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(BrowseForFolder("Selectati directorul:"), "");
+    EXPECT_EQ(BrowseForFolder("Selectati directorul:", ""), "");
 }
 
 // Takes what the desktop would be handed, instead of a browser.

@@ -88,8 +88,9 @@ void PlaceNewFile(Member& member, const fs::path& root, const fs::path& target, 
     AddLogLine(member.installation.updater, logLine);
 }
 
-// True when the target holds the new file; false when it was left for the next boot.
-bool ReplaceFile(Member& member, const fs::path& target, Column column)
+enum class Replacement { Replaced, LeftForBoot, Refused };
+
+Replacement ReplaceFile(Member& member, const fs::path& target, Column column)
 {
     Updater& updater = member.installation.updater;
     ResetAttributes(target);
@@ -99,13 +100,18 @@ bool ReplaceFile(Member& member, const fs::path& target, Column column)
         updater.processes.KillProcess(member.name);
     // A file the killed run added had no old version to keep.
     bool addedByKilledRun = member.installation.finishingEarlierRun && WasAddedInRun(column.root, member.name);
-    if (KeepsRollbackCopies(member.installation) && !addedByKilledRun)
-        BackupForRollback(column.root, member.name, column.rollbackIndex);
+    // No file is replaced whose old bytes a rollback would need and could not have.
+    if (KeepsRollbackCopies(member.installation) && !addedByKilledRun
+        && !BackupForRollback(column.root, member.name, column.rollbackIndex)) {
+        DeleteFile(member.temporary);
+        Failed(member, "Can't keep a copy of the file " + target.string());
+        return Replacement::Refused;
+    }
     GivePermissions(member, target);
     for (int attempt = 1; attempt <= ReplaceAttempts; ++attempt) {
         if (MoveFileOver(member.temporary, target)) {
             AddLogLine(updater, column.overwriteLine + " (Verif.: " + std::to_string(attempt * AttemptMilliseconds) + " ms)");
-            return true;
+            return Replacement::Replaced;
         }
         WaitMilliseconds(AttemptMilliseconds);
     }
@@ -115,7 +121,7 @@ bool ReplaceFile(Member& member, const fs::path& target, Column column)
     if (updater.state.ShowMovedFiles)
         updater.view.AddListLine(Element::List2, column.movedLine);
     member.reader.RaiseZipError(12, "Can't remove the file " + member.folder + "/" + member.name);
-    return false;
+    return Replacement::LeftForBoot;
 }
 
 void InstallInProgramFolder(Member& member)
@@ -140,10 +146,13 @@ void InstallInSystemFolder(Member& member)
         std::optional<std::uint64_t> oldVersion = FileVersionNumber(target);
         // A component of version 0.0.0.0 is never replaced; one without a version always is.
         bool newer = newVersion && oldVersion != 0 && (!oldVersion || *oldVersion < *newVersion);
-        // A killed run that this one finishes may have replaced it already, keeping the copy.
-        bool replacedByKilledRun = member.installation.finishingEarlierRun && KeepsRollbackCopies(member.installation)
-            && HasGatheredCopy(updater.state.SystemFolder, member.name);
-        if (!(newer || replacedByKilledRun) || ReplaceFile(member, target, SystemColumn(member)))
+        // The earlier run that this one finishes may have put this version in place already,
+        // keeping the copy of the one before it, which the store then lists.
+        bool replacedByEarlierRun = newVersion && oldVersion == newVersion && member.installation.finishingEarlierRun
+            && KeepsRollbackCopies(member.installation) && HasGatheredCopy(updater.state.SystemFolder, member.name);
+        if (replacedByEarlierRun)
+            BackupForRollback(updater.state.SystemFolder, member.name, member.installation.run.SystemRollbackIndex);
+        if (!newer || ReplaceFile(member, target, SystemColumn(member)) != Replacement::LeftForBoot)
             DeleteFile(member.temporary);
     }
     AddLogLine(updater, "Reg Dll Win - " + member.name);
@@ -170,7 +179,8 @@ void InstallMember(Installation& installation, const std::string& folder, const 
     if (pointOfSale)
         CopyFileOver(member.temporary, safetyCopy);
 
-    if (IsSystemComponent(member.temporary))
+    bool component = IsSystemComponent(member.temporary);
+    if (component)
         InstallInSystemFolder(member);
     else
         InstallInProgramFolder(member);
@@ -185,4 +195,7 @@ void InstallMember(Installation& installation, const std::string& folder, const 
         CopyFileOver(safetyCopy, target);
     }
     DeleteFile(safetyCopy);
+    installation.placedFiles.push_back(component ? fs::path(updater.state.SystemFolder) / name : target);
+    if (FileExists(member.temporary))
+        installation.placedFiles.push_back(member.temporary);
 }

@@ -4,8 +4,10 @@
 
 #include "update/startup/Updater.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 // The updater's installing half: the update run, the rules that put each member in place,
 // the rollback and the update from a local folder. It works on the updater's state and
@@ -15,10 +17,14 @@ struct Installation {
 
     Updater& updater;
     UpdateRunState run;
-    // The run finishes one that was killed: its rollback copies are kept.
+    // The run finishes one that was killed or failed inside the same newest update: the
+    // rollback copies it gathered are kept.
     bool finishingEarlierRun = false;
     // Members handed to the installation rules in the current package.
     int membersInstalled = 0;
+    // Where the current package's members went, and the new files left for the next boot:
+    // all on the disk before the package counts as installed.
+    std::vector<std::filesystem::path> placedFiles;
     // The programs running when the current package's extraction began, in lower case.
     std::set<std::string> runningPrograms;
 };

@@ -1,7 +1,6 @@
 #include "update/install/LocalUpdate.h"
 
 #include "update/startup/OfferedUpdates.h"
-#include "update/startup/PrettyPath.h"
 #include "update/startup/RevisionPass.h"
 #include "update/startup/SourceFiles.h"
 #include "update/startup/UpdaterSettings.h"
@@ -10,6 +9,19 @@
 #include "platform/IniValue.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// With the list go the count under it and the details and link of its first update.
+void WithdrawOffer(UpdaterView& view)
+{
+    view.ClearList(Element::lstUpdate);
+    view.SetText(Element::statUp, "");
+    view.SetText(Element::txtInfo, "");
+    view.SetVisible(Element::Picture1, false);
+}
+
+} // namespace
 
 void LocalUpdateChosen(Installation& installation, bool ticked)
 {
@@ -42,9 +54,10 @@ void LocalUpdateChosen(Installation& installation, bool ticked)
         view.SetChecked(Element::chkCheck1, false);
         view.SetEnabled(Element::Command1, false);
         view.SetFace(Face::imgUpdate, FacePicture::i_dis);
-        view.ClearList(Element::lstUpdate);
+        WithdrawOffer(view);
     }
-    view.SetText(Element::lblPath, PrettyPath(state.LocalFolder));
+    // The folder as the file system names it: its names are case-sensitive.
+    view.SetText(Element::lblPath, state.LocalFolder);
 }
 
 void LoadUpdateLocal(Installation& installation)
@@ -61,7 +74,8 @@ void LoadUpdateLocal(Installation& installation)
 
     fs::path index = updater.InProgramFolder("index.dat");
     DeleteFile(index);
-    FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index);
+    state.ServerListSignature
+        = FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index, SourceFileKind::List).signature;
     ReadUpdateLists(updater);
     ChooseOfferedUpdates(state, view);
     ReinstallRevisedUpdates(updater, {{state.LocalFolder, true}, false, false});

@@ -1,15 +1,15 @@
 #include "update/install/RollbackRun.h"
 
+#include "update/install/DeferredFiles.h"
 #include "update/install/MemberName.h"
 #include "update/install/RollbackStore.h"
 
+#include "update/startup/DebugView.h"
 #include "update/startup/LastLine.h"
 
-#include "platform/BootMoves.h"
 #include "platform/Components.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
-#include "platform/RegistryEditor.h"
 #include "platform/TextLines.h"
 #include "platform/Wait.h"
 #include "platform/WholeFile.h"
@@ -20,14 +20,7 @@ namespace {
 
 constexpr int PutBackAttempts = 400;
 constexpr int AttemptMilliseconds = 10;
-constexpr std::string_view RunOnceKey = "software\\microsoft\\windows\\currentversion\\runonce";
 const std::string RollbackTitle = "Revenire la versiunea anterioara";
-
-bool IsComponentPath(const std::string& path)
-{
-    std::string lower = ToLowerAscii(path);
-    return lower.find(".ocx") != std::string::npos || lower.find(".dll") != std::string::npos;
-}
 
 // The path below the store that an index line names, or nothing for a line that is not a
 // path inside the store.
@@ -55,47 +48,69 @@ bool PutBack(const fs::path& copy, const fs::path& target)
     return false;
 }
 
-void PutBackAtBoot(Installation& installation, const fs::path& copy, const fs::path& target, int& deferredCount)
+// False when it could not be left for the boot either.
+bool PutBackAtBoot(Installation& installation, const fs::path& copy, const fs::path& target, int& deferredCount)
 {
+    std::optional<std::string> why
+        = LeaveForBoot(copy.string(), target.string(), "VentaroUpdate" + std::to_string(deferredCount + 1));
+    if (why) {
+        ReportFault(installation.updater, "Can't put back the file " + target.string() + " at the next boot", *why);
+        return false;
+    }
     installation.updater.state.RollbackNeedsRestart = true;
     ++deferredCount;
-    ScheduleReplaceAtBoot(copy.string(), target.string());
-    if (!IsComponentPath(target.string()))
-        return;
-    RegistryEditor registry;
-    registry.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnceKey);
-    registry.WriteRegistryValue("VentaroUpdate" + std::to_string(deferredCount),
-                                "RegSvr32.exe /s \"" + target.string() + "\"", RegSz);
-    registry.CloseRegistryKey();
+    return true;
 }
 
-void EndEveryUpdater(Installation& installation)
+// Ends every updater: a rollback that did not put every file back tells it by its exit code.
+void EndEveryUpdater(Installation& installation, const std::vector<std::string>& notPutBack = {})
 {
-    installation.updater.processes.KillProcess("update.exe");
+    ProcessControl& processes = installation.updater.processes;
+    if (notPutBack.empty()) {
+        processes.KillProcess("update.exe");
+        return;
+    }
+    processes.KillOtherProcesses("update.exe");
+    processes.StopNow(FailedExitCode);
+}
+
+// The last box of a rollback that left files as they were.
+MessageBoxText IncompleteMessage(const std::vector<std::string>& notPutBack)
+{
+    std::string text = "Revenire incompleta !\r\nNu au fost restaurate:";
+    for (const std::string& file : notPutBack)
+        text += "\r\n" + file;
+    return {RollbackTitle, MessageIcon::Error, MessageButtons::Ok, text};
 }
 
 } // namespace
 
-void RollbackRun(Installation& installation, const fs::path& root, int& deferredCount)
+std::vector<std::string> RollbackRun(Installation& installation, const fs::path& root, int& deferredCount)
 {
     installation.updater.processes.KillProcess("Ventaro.exe");
     fs::path index = RollbackIndexFile(root);
-    for (const TextLine& line : SplitLines(ReadWholeFile(index).value_or(""))) {
+    std::optional<std::string> lines = ReadWholeFile(index);
+    std::vector<std::string> notPutBack;
+    if (!lines)
+        notPutBack.push_back(index.string());
+    for (const TextLine& line : SplitLines(lines.value_or(""))) {
         PumpEvents();
         std::optional<std::string> name = StoredName(root, std::string(TrimBlanks(line.text)));
         if (!name)
             continue;
         fs::path copy = RollbackStoreFolder(root) / *name;
         fs::path target = root / *name;
-        if (!FileExists(copy))
-            continue;
-        if (!PutBack(copy, target)) {
-            PutBackAtBoot(installation, copy, target, deferredCount);
+        if (!FileExists(copy)) {
+            notPutBack.push_back(target.string());
+        } else if (!PutBack(copy, target)) {
+            if (!PutBackAtBoot(installation, copy, target, deferredCount))
+                notPutBack.push_back(target.string());
         } else if (IsComponentPath(target.string())) {
             RegisterComponent(target);
         }
     }
     DeleteFile(index);
+    return notPutBack;
 }
 
 void RollbackMode(Installation& installation)
@@ -119,30 +134,38 @@ void RollbackMode(Installation& installation)
     }
 
     int deferredCount = 0;
-    if (programIndex)
-        RollbackRun(installation, updater.programFolder, deferredCount);
-    if (systemIndex)
-        RollbackRun(installation, system, deferredCount);
+    std::vector<std::string> notPutBack;
+    for (const auto& [present, root] : {std::pair{programIndex, updater.programFolder}, std::pair{systemIndex, system}}) {
+        if (!present)
+            continue;
+        std::vector<std::string> left = RollbackRun(installation, root, deferredCount);
+        notPutBack.insert(notPutBack.end(), left.begin(), left.end());
+    }
 
     fs::path local = updater.InProgramFolder("localupdate.dat");
     std::error_code error;
     // 13 bytes are the local list of nothing installed, which has nothing to take back.
     if (FileExists(local) && fs::file_size(local, error) != 13) {
-        RemoveLastLine(updater.InProgramFolder("localupdate.log"));
-        RemoveLastLine(local);
+        for (const fs::path& list : {updater.InProgramFolder("localupdate.log"), local})
+            if (!RemoveLastLine(list))
+                notPutBack.push_back(list.string());
     }
 
     if (updater.state.RollbackNeedsRestart) {
-        if (view.ShowMessage({RollbackTitle, MessageIcon::Question, MessageButtons::YesNo,
-                              "Pentru a finaliza revenirea la versiunea anterioara este necesara restartarea "
-                              "sistemului !\r\nRestartati?"})
-            == MessageAnswer::Yes)
+        bool restart = view.ShowMessage({RollbackTitle, MessageIcon::Question, MessageButtons::YesNo,
+                                         "Pentru a finaliza revenirea la versiunea anterioara este necesara restartarea "
+                                         "sistemului !\r\nRestartati?"})
+            == MessageAnswer::Yes;
+        if (!notPutBack.empty())
+            view.ShowMessage(IncompleteMessage(notPutBack));
+        if (restart)
             updater.processes.RestartSystem();
-        EndEveryUpdater(installation);
+        EndEveryUpdater(installation, notPutBack);
         return;
     }
-    view.ShowMessage({RollbackTitle, MessageIcon::Information, MessageButtons::Ok,
-                      "Revenirea la versiunea anterioara finalizata!"});
+    view.ShowMessage(notPutBack.empty() ? MessageBoxText{RollbackTitle, MessageIcon::Information, MessageButtons::Ok,
+                                                         "Revenirea la versiunea anterioara finalizata!"}
+                                        : IncompleteMessage(notPutBack));
     updater.processes.StartProgram(updater.InProgramFolder("Ventaro.exe"), WindowStyle::Normal);
-    EndEveryUpdater(installation);
+    EndEveryUpdater(installation, notPutBack);
 }

@@ -18,6 +18,13 @@ fs::path AddedFolder(const fs::path& root)
     return root / "tmpRollBack.added";
 }
 
+// The number of the update the gathered copies are for; no copy takes this name, since no
+// member goes under "tmpRollBack".
+fs::path GatheredForFile(const fs::path& root)
+{
+    return StagingFolder(root) / "tmpRollBack";
+}
+
 bool ListsPath(const std::string& indexText, const std::string& path)
 {
     for (const TextLine& line : SplitLines(indexText))
@@ -38,32 +45,33 @@ fs::path RollbackIndexFile(const fs::path& root)
     return RollbackStoreFolder(root) / "tmpRollBackIndex.log";
 }
 
-void StartGatheringCopies(const fs::path& root)
+Gathering StartGatheringCopies(const fs::path& root, std::int64_t newestUpdate)
 {
     if (root.empty())
-        return;
+        return Gathering::Fresh;
+    std::string number = std::to_string(newestUpdate);
+    if (ReadWholeFile(GatheredForFile(root)) == number)
+        return Gathering::Kept;
     std::error_code ignored;
     fs::remove_all(StagingFolder(root), ignored);
     fs::remove_all(AddedFolder(root), ignored);
+    fs::create_directories(StagingFolder(root), ignored);
+    return WriteNewFile(GatheredForFile(root), number) ? Gathering::Failed : Gathering::Fresh;
 }
 
-bool CopiesLeftGathered(const fs::path& root)
-{
-    return !root.empty() && (FolderExists(StagingFolder(root)) || FolderExists(AddedFolder(root)));
-}
-
-void BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText)
+bool BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText)
 {
     std::error_code ignored;
     fs::path copy = StagingFolder(root) / name;
     fs::create_directories(copy.parent_path(), ignored);
     // The old file is never written again (a new one is renamed over it), so a second name for
     // it is as good as a copy.
-    if (!FileExists(copy))
-        LinkOrCopyFile(root / name, copy);
+    if (!FileExists(copy) && !LinkOrCopyFile(root / name, copy))
+        return false;
     std::string listed = (RollbackStoreFolder(root) / name).string();
     if (!ListsPath(indexText, listed))
         indexText += (indexText.empty() ? "" : "\r\n") + listed;
+    return true;
 }
 
 bool HasGatheredCopy(const fs::path& root, const std::string& name)
@@ -101,6 +109,7 @@ bool CommitRollbackStore(const fs::path& root, const std::string& indexText)
         return true;
     if (!ReplaceFileAtomically(staging / "tmpRollBackIndex.log", indexText + "\r\n"))
         return false;
+    DeleteFile(GatheredForFile(root));
     fs::remove_all(RollbackStoreFolder(root), error);
     fs::rename(staging, RollbackStoreFolder(root), error);
     return !error;
@@ -108,7 +117,16 @@ bool CommitRollbackStore(const fs::path& root, const std::string& indexText)
 
 bool IsInRollbackStore(const std::string& name)
 {
-    std::string first = name.substr(0, name.find('/'));
+    // "./tmpRollBack/x", "tmpRollBack\x" and "TMPROLLBACK/x" all name the store on the system
+    // the updater was made for.
+    std::string first;
+    for (size_t at = 0; at <= name.size();) {
+        size_t end = std::min(name.find_first_of("/\\", at), name.size());
+        first = name.substr(at, end - at);
+        if (!first.empty() && first != ".")
+            break;
+        at = end + 1;
+    }
     return EqualsIgnoringCase(first, "tmpRollBack") || EqualsIgnoringCase(first, "tmpRollBack.new")
         || EqualsIgnoringCase(first, "tmpRollBack.added");
 }

@@ -6,46 +6,32 @@
 #include "update/startup/OfferedUpdates.h"
 #include "update/startup/PartialDownload.h"
 
-#include "platform/BootMoves.h"
 #include "platform/FileOps.h"
-#include "platform/RegistryEditor.h"
-#include "platform/TextLines.h"
 #include "platform/WholeFile.h"
-
-#include <algorithm>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view RunOnceKey = "software\\microsoft\\windows\\currentversion\\runonce";
-
-std::string ReplacedAll(std::string text, const std::string& what, const std::string& with)
-{
-    if (what.empty())
-        return text;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-bool IsComponentPath(const std::string& path)
-{
-    std::string lower = ToLowerAscii(path);
-    return lower.find(".ocx") != std::string::npos || lower.find(".dll") != std::string::npos;
-}
-
-void RecordLocalList(Updater& updater, const RunJournal& journal)
+// False when the list could not be written.
+bool RecordLocalList(Updater& updater, const RunJournal& journal)
 {
     fs::path local = updater.InProgramFolder("localupdate.dat");
     fs::path backup = updater.InProgramFolder("localupdate.bak");
+    bool written = true;
     if (journal.reupdate) {
-        if (FileExists(backup) && CopyFileOver(backup, local))
+        // A re-install that failed leaves the list without its last line: the update is
+        // offered again.
+        bool reinstalled = !journal.localListBytes.empty();
+        if (FileExists(backup) && reinstalled)
+            written = CopyFileOver(backup, local);
+        if (written)
             DeleteFile(backup);
     } else if (!journal.localListBytes.empty()) {
-        ReplaceFileAtomically(local, journal.localListBytes);
+        written = ReplaceFileAtomically(local, journal.localListBytes);
     }
     DeleteFile(updater.InProgramFolder("index.dat"));
+    return written;
 }
 
 // A package the recorded lists no longer offer (installed, or no longer named) will not be
@@ -56,68 +42,66 @@ void ForgetUnofferedDownloads(Updater& updater, const RunJournal& journal)
     DeletePartialDownloadsExcept(updater.programFolder, OfferedPackages(local, ParseUpdateList(journal.serverListBytes)));
 }
 
-void RecordHistory(Updater& updater, const RunJournal& journal)
+// False when the history could not be written.
+bool RecordHistory(Updater& updater, const RunJournal& journal)
 {
     if (journal.reupdate || journal.historyLines.empty())
-        return;
+        return true;
     fs::path history = updater.InProgramFolder("localupdate.log");
     std::error_code error;
     std::int64_t size = FileExists(history) ? static_cast<std::int64_t>(fs::file_size(history, error)) : -1;
     // The rewrite is atomic, so a history that grew holds this run already.
-    if (size == journal.historySizeBefore)
-        AppendHistory(history, journal.historyLines);
+    return size != journal.historySizeBefore || AppendHistory(history, journal.historyLines);
 }
 
-// Leaves each file for the next boot with its registration; true when there was any.
-bool DeferToBoot(const std::vector<std::string>& files, const std::function<std::string(const std::string&)>& newFile,
-                 const std::string& valuePrefix)
+// A store's index that stays in place although it could not stay.
+void RetireRollbackIndex(const fs::path& root, std::vector<fs::path>& unwritten)
 {
-    if (files.empty())
-        return false;
-    std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
-    RegistryEditor registry;
-    registry.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnceKey);
-    for (size_t slot = 0; slot < files.size(); ++slot) {
-        const std::string& target = files[slot];
-        std::string source = newFile(target);
-        if (std::find(pending.begin(), pending.end(), PendingFileOperation{source, target}) == pending.end())
-            ScheduleReplaceAtBoot(source, target);
-        if (IsComponentPath(target))
-            registry.WriteRegistryValue(valuePrefix + std::to_string(slot + 1), "RegSvr32.exe /s \"" + target + "\"", RegSz);
-    }
-    registry.CloseRegistryKey();
-    return true;
+    fs::path index = RollbackIndexFile(root);
+    if (!DeleteFile(index) && FileExists(index))
+        unwritten.push_back(index);
+}
+
+// The copies of this run become the stores. A rollback undoes the newest update, so the index
+// of a store this run made no copies in is an older run's, retired when this run records an
+// update or made copies in the other store.
+void RecordRollbackStores(const fs::path& program, const fs::path& system, const RunJournal& journal,
+                          std::vector<fs::path>& unwritten)
+{
+    // Copies gathered for an update not installed whole stay for the run that installs it.
+    bool commits = !journal.keepsGatheredCopies;
+    bool programCopies = commits && !journal.appRollbackIndex.empty();
+    bool systemCopies = commits && !journal.systemRollbackIndex.empty();
+    if (commits && !CommitRollbackStore(system, journal.systemRollbackIndex))
+        unwritten.push_back(RollbackIndexFile(system));
+    if (commits && !CommitRollbackStore(program, journal.appRollbackIndex))
+        unwritten.push_back(RollbackIndexFile(program));
+    bool retires = (!journal.reupdate && !journal.localListBytes.empty()) || programCopies || systemCopies;
+    if (retires && !programCopies)
+        RetireRollbackIndex(program, unwritten);
+    if (retires && !systemCopies && !system.empty())
+        RetireRollbackIndex(system, unwritten);
 }
 
 } // namespace
 
-bool RecordRun(Updater& updater, const RunJournal& journal, const std::function<void()>& afterLocalList)
+RunRecord RecordRun(Updater& updater, const RunJournal& journal, const std::function<void()>& afterLocalList)
 {
-    RecordLocalList(updater, journal);
+    RunRecord record;
+    if (!RecordLocalList(updater, journal))
+        record.unwritten.push_back(updater.InProgramFolder("localupdate.dat"));
     ForgetUnofferedDownloads(updater, journal);
     afterLocalList();
-    RecordHistory(updater, journal);
+    if (!RecordHistory(updater, journal))
+        record.unwritten.push_back(updater.InProgramFolder("localupdate.log"));
     DeleteFile(updater.InProgramFolder("update_new.zip"));
     DeleteFile(updater.InProgramFolder("updatever.dat"));
-
-    const std::string program = updater.programFolder.string();
-    const std::string& system = updater.state.SystemFolder;
-    bool restart = DeferToBoot(
-        journal.deferredSystemFiles, [&](const std::string& target) { return ReplacedAll(target, system, program) + "_temp"; },
-        "OrvexUpdateDll");
-    restart = DeferToBoot(journal.deferredAppFiles, [](const std::string& target) { return target + "_temp"; },
-                          "VentaroUpdate")
-        || restart;
-    if (!journal.keepsGatheredCopies) {
-        CommitRollbackStore(system, journal.systemRollbackIndex);
-        CommitRollbackStore(updater.programFolder, journal.appRollbackIndex);
-        // A rollback puts back the files of the newest run only.
-        if (journal.appRollbackIndex.empty() != journal.systemRollbackIndex.empty())
-            DeleteFile(RollbackIndexFile(journal.appRollbackIndex.empty() ? updater.programFolder : fs::path(system)));
-    }
+    record.restart = !journal.deferredSystemFiles.empty() || !journal.deferredAppFiles.empty();
+    const fs::path system = updater.state.SystemFolder;
+    RecordRollbackStores(updater.programFolder, system, journal, record.unwritten);
     // What a killed run was writing when it was stopped.
     RemoveReplacementLeftovers(updater.programFolder);
     if (!system.empty())
         RemoveReplacementLeftovers(system);
-    return restart;
+    return record;
 }

@@ -1,5 +1,6 @@
 #include "update/install/UpdateRun.h"
 
+#include "update/install/DeferredFiles.h"
 #include "update/install/HistoryFile.h"
 #include "update/install/PackageExtraction.h"
 #include "update/install/RollbackStore.h"
@@ -10,6 +11,7 @@
 #include "update/startup/FileSize.h"
 #include "update/startup/PackageName.h"
 #include "update/startup/RevisionPass.h"
+#include "update/startup/RunEnd.h"
 #include "update/startup/SelectedUpdate.h"
 #include "update/startup/SourceFiles.h"
 #include "update/startup/UpdateRecord.h"
@@ -71,6 +73,7 @@ RunJournal InstallingJournal(const Updater& updater)
     journal.localFolder = updater.state.LocalFolder;
     journal.reupdate = updater.state.ReupdateMode;
     journal.serverListBytes = updater.state.ServerListBytes;
+    journal.serverListSignature = updater.state.ServerListSignature;
     return journal;
 }
 
@@ -99,6 +102,28 @@ bool InstallUpdate(Installation& installation, const std::string& package)
     return extraction == PackageExtraction::Extracted;
 }
 
+// A run's start that finds gathered copies of the update it installs newest, from a run that
+// was killed or failed inside it, keeps them. The store where the gathering could not begin.
+std::optional<fs::path> StartGathering(Installation& installation)
+{
+    Updater& updater = installation.updater;
+    installation.finishingEarlierRun = false;
+    for (const fs::path& root : {updater.programFolder, fs::path(updater.state.SystemFolder)}) {
+        Gathering gathering = StartGatheringCopies(root, updater.state.ServerList.count);
+        if (gathering == Gathering::Failed)
+            return RollbackStoreFolder(root);
+        installation.finishingEarlierRun = installation.finishingEarlierRun || gathering == Gathering::Kept;
+    }
+    return std::nullopt;
+}
+
+// The run ends here, the point-of-sale program started again.
+[[noreturn]] void EndRun(Updater& updater, int exitCode)
+{
+    StartPointOfSaleProgram(updater);
+    updater.processes.StopNow(exitCode);
+}
+
 } // namespace
 
 void UpdateRun(Installation& installation)
@@ -110,14 +135,17 @@ void UpdateRun(Installation& installation)
     Prepare(installation);
     fs::path journalFile = RunJournalFile(updater.programFolder);
     std::optional<RunJournal> killed = ReadRunJournal(journalFile);
-    installation.finishingEarlierRun = (killed && killed->stage == RunJournal::Stage::Installing)
-        || CopiesLeftGathered(updater.programFolder) || CopiesLeftGathered(state.SystemFolder);
-    if (!installation.finishingEarlierRun) {
-        StartGatheringCopies(updater.programFolder);
-        StartGatheringCopies(state.SystemFolder);
-    }
+    std::optional<fs::path> unwritable = StartGathering(installation);
+    installation.finishingEarlierRun = installation.finishingEarlierRun
+        || (killed && killed->stage == RunJournal::Stage::Installing);
     RunJournal journal = InstallingJournal(updater);
-    WriteRunJournal(journalFile, journal);
+    // Nothing is installed that could not be finished or rolled back.
+    if (!unwritable && !WriteRunJournal(journalFile, journal))
+        unwritable = journalFile;
+    if (unwritable) {
+        view.ShowMessage(UnwrittenFilesMessage({*unwritable}));
+        EndRun(updater, FailedExitCode);
+    }
     run.running = true;
 
     int count = state.OfferedList.count;
@@ -141,8 +169,13 @@ void UpdateRun(Installation& installation)
             failed = true;
             break;
         }
-        if (!InstallUpdate(installation, record.package)) {
+        DeferredSlots before = DeferredSlotsOf(run);
+        bool installed = InstallUpdate(installation, record.package);
+        // An update whose files in use cannot wait for the next boot is not installed.
+        bool leftForBoot = LeaveDeferredFilesForBoot(installation, before);
+        if (!installed)
             view.ShowMessage(ExtractionError);
+        if (!installed || !leftForBoot) {
             failed = true;
             break;
         }
@@ -166,40 +199,42 @@ void UpdateRun(Installation& installation)
     journal.appRollbackIndex = run.AppRollbackIndex;
     journal.systemRollbackIndex = run.SystemRollbackIndex;
     journal.keepsGatheredCopies = failed && !copiesComplete;
-    WriteRunJournal(journalFile, journal);
+    bool journalWritten = WriteRunJournal(journalFile, journal);
 
-    bool restart = RecordRun(updater, journal, [&] {
+    RunRecord record = RecordRun(updater, journal, [&] {
         if (view.IsVisible(Element::List1))
             WriteDebugLog(view.ListLines(Element::List1), updater.InProgramFolder("UpdateDebugger.log"));
-        if (!failed) {
-            view.SetVisible(Element::statUp, true);
-            view.SetText(Element::statUp, "Update complet !");
-        }
         view.SetText(Element::lblStep, "");
         state.OfferedList = {};
         view.SetText(Element::UpdateCaption, "Update Ventaro");
     });
-    DeleteFile(journalFile);
+    // A recording left half done is done again by the next start, from its journal.
+    if (record.unwritten.empty() || !journalWritten)
+        DeleteFile(journalFile);
+    if (!journalWritten)
+        record.unwritten.insert(record.unwritten.begin(), journalFile);
+    bool complete = !failed && record.unwritten.empty();
+    if (complete) {
+        view.SetVisible(Element::statUp, true);
+        view.SetText(Element::statUp, "Update complet !");
+    }
     run.PackageSizeText = "0";
     run.running = false;
 
-    if (restart) {
-        MessageAnswer answer = view.ShowMessage(
-            {"Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,
-             "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?"});
-        if (answer == MessageAnswer::Yes) {
-            updater.processes.RestartSystem();
-            updater.processes.StopNow();
-        }
-    } else if (!state.ReupdateMode && !failed) {
+    int exitCode = record.unwritten.empty() ? 0 : FailedExitCode;
+    if (!record.unwritten.empty())
+        view.ShowMessage(UnwrittenFilesMessage(record.unwritten));
+    if (record.restart) {
+        if (AskToRestart(updater))
+            updater.processes.StopNow(exitCode);
+    } else if (!state.ReupdateMode && complete) {
         view.SendWindowToBack();
         view.SetWindowEnabled(false);
         view.ShowTimedMessage({"Ventaro Update", MessageIcon::Information, MessageButtons::Ok, "Update complet !"}, 5000);
         view.SetWindowEnabled(true);
         view.BringWindowToFront();
     }
-    StartPointOfSaleProgram(updater);
-    updater.processes.StopNow();
+    EndRun(updater, exitCode);
 }
 
 void FinishRecording(Installation& installation)
@@ -209,6 +244,14 @@ void FinishRecording(Installation& installation)
     std::optional<RunJournal> journal = ReadRunJournal(journalFile);
     if (!journal || journal->stage != RunJournal::Stage::Recording)
         return;
-    RecordRun(updater, *journal, [] {});
-    DeleteFile(journalFile);
+    RunRecord record = RecordRun(updater, *journal, [] {});
+    if (!record.unwritten.empty())
+        updater.view.ShowMessage(UnwrittenFilesMessage(record.unwritten));
+    else
+        DeleteFile(journalFile);
+    if (record.restart && AskToRestart(updater))
+        updater.processes.StopNow(record.unwritten.empty() ? 0 : FailedExitCode);
+    // The next start tries the recording again; nothing is installed over it meanwhile.
+    if (!record.unwritten.empty())
+        EndRun(updater, FailedExitCode);
 }

@@ -2,6 +2,8 @@
 
 #include "update/startup/WindowGeometry.h"
 
+#include <iostream>
+
 void AddLogLine(Updater& updater, const std::string& line)
 {
     if (updater.view.IsVisible(Element::List1))
@@ -14,6 +16,12 @@ void AddDebugLine(Updater& updater, const std::string& line)
     view.AddListLine(Element::List1, line);
     if (updater.state.ScrollListOn)
         view.SelectListEntry(Element::List1, view.ListCount(Element::List1) - 1);
+}
+
+void ReportFault(Updater& updater, const std::string& line, const std::string& reason)
+{
+    AddDebugLine(updater, line);
+    std::cerr << "update.exe: " << line << " (" << reason << ")\n";
 }
 
 void SetMovedFilesShown(Updater& updater, bool shown)

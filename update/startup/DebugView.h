@@ -15,6 +15,10 @@ void AddLogLine(Updater& updater, const std::string& line);
 // it is opened; the same scrolling as AddLogLine.
 void AddDebugLine(Updater& updater, const std::string& line);
 
+// Says a fault in the debug list, whether it is visible or not, and why on stderr, where the
+// debug list never goes.
+void ReportFault(Updater& updater, const std::string& line, const std::string& reason);
+
 // "Moved Files": the list of files left for the next boot is shown, and the panel grows to
 // hold it.
 void SetMovedFilesShown(Updater& updater, bool shown);

@@ -1,6 +1,7 @@
 #include "update/startup/LastLine.h"
 
-#include "platform/TextLines.h"
+#include "update/startup/UpdateList.h"
+
 #include "platform/WholeFile.h"
 
 #include <optional>
@@ -8,7 +9,7 @@
 int CountLines(const std::filesystem::path& file)
 {
     std::optional<std::string> bytes = ReadWholeFile(file);
-    return bytes ? static_cast<int>(SplitLines(*bytes).size()) : 0;
+    return bytes ? static_cast<int>(ListFileLines(*bytes).size()) : 0;
 }
 
 bool RemoveLastLine(const std::filesystem::path& file)
@@ -19,11 +20,11 @@ bool RemoveLastLine(const std::filesystem::path& file)
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes)
         return false;
-    std::vector<TextLine> lines = SplitLines(*bytes);
+    std::vector<std::string> lines = ListFileLines(*bytes);
     if (!lines.empty())
         lines.pop_back();
     std::string kept;
-    for (const TextLine& line : lines)
-        kept += line.text + "\r\n";
+    for (const std::string& line : lines)
+        kept += line + "\r\n";
     return ReplaceFileAtomically(file, kept);
 }

@@ -15,6 +15,11 @@ void SystemProcesses::KillProcess(std::string_view executableName)
     ::KillProcess(executableName);
 }
 
+void SystemProcesses::KillOtherProcesses(std::string_view executableName)
+{
+    ::KillOtherProcesses(executableName);
+}
+
 std::set<std::string> SystemProcesses::RunningProgramNames()
 {
     return ::RunningProgramNames();

@@ -1,33 +1,60 @@
 #include "update/startup/RevisionPass.h"
 
+#include "update/startup/DebugView.h"
 #include "update/startup/PackageName.h"
+#include "update/startup/RunEnd.h"
 #include "update/startup/UpdateRecord.h"
 
 #include "platform/FileOps.h"
+#include "platform/TextLines.h"
 #include "platform/Wait.h"
 #include "platform/WholeFile.h"
+
+#include <algorithm>
 
 namespace {
 
 const MessageBoxText RevisionQuestion = {"Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,
                                          "Aveti update-uri disponibile . Doriti descarcarea lor ?"};
 
-// The server record at a position; beyond the counted list an empty record of revision 1.
-UpdateRecord ServerRecordAt(const UpdaterState& state, int position)
+// A revision is a number, or blank (revision 1); any other text raises nothing.
+bool HasRevisionNumber(const UpdateRecord& record)
 {
-    return ParseUpdateRecord(position <= state.ServerList.count ? state.ServerList.At(position) : "");
+    std::string_view revision = TrimBlanks(record.revision);
+    if (!revision.empty() && (revision[0] == '+' || revision[0] == '-'))
+        revision.remove_prefix(1);
+    return TrimBlanks(record.revision).empty() || (!revision.empty() && revision[0] >= '0' && revision[0] <= '9');
+}
+
+// Whether the server raised the revision of the local record at the position. A position the
+// server list does not reach has nothing to compare with.
+bool RevisionRaised(const UpdaterState& state, int position)
+{
+    if (position > state.ServerList.count)
+        return false;
+    UpdateRecord local = ParseUpdateRecord(state.LocalList.At(position));
+    UpdateRecord server = ParseUpdateRecord(state.ServerList.At(position));
+    return HasRevisionNumber(local) && HasRevisionNumber(server) && RecordRevision(local) < RecordRevision(server);
+}
+
+// Says which package was not re-installed and why, so that the question that comes back at
+// every start has a trace.
+bool NotReinstalled(Updater& updater, const std::string& package, const std::string& why)
+{
+    ReportFault(updater, package + ": " + why, "its raised revision was not re-installed");
+    return false;
 }
 
 // Fetches and installs one package; false when it was not installed.
 bool Reinstall(Updater& updater, const RevisionPassSource& source, const std::string& package)
 {
     if (!IsPlainPackageName(package, updater.state.PosAppName))
-        return false;
+        return NotReinstalled(updater, package, "not a plain file name");
     std::filesystem::path file = updater.InProgramFolder(package);
     DeleteFile(file);
-    if (!FetchSourceFile(updater, source.files, package, file, SourceFileKind::Package)) {
+    if (FetchOutcome fetched = FetchSourceFile(updater, source.files, package, file, SourceFileKind::Package); !fetched) {
         DeleteFile(file);
-        return false;
+        return NotReinstalled(updater, package, fetched.reason);
     }
     PackageExtraction extraction = updater.modes.extractPackage(updater, file, source.showsProgress);
     DeleteFile(file);
@@ -36,7 +63,11 @@ bool Reinstall(Updater& updater, const RevisionPassSource& source, const std::st
         StartPointOfSaleProgram(updater);
         updater.processes.StopNow();
     }
-    return extraction == PackageExtraction::Extracted;
+    if (extraction == PackageExtraction::NotOpened)
+        return NotReinstalled(updater, package, "not an archive that opens");
+    if (extraction == PackageExtraction::Incomplete)
+        return NotReinstalled(updater, package, "not installed completely");
+    return true;
 }
 
 } // namespace
@@ -47,9 +78,9 @@ std::set<int> RevisionPass(Updater& updater, const RevisionPassSource& source)
     std::set<int> notReinstalled;
     int positions = state.LocalList.At(1) == DefaultLocalRecord ? 0 : state.LocalList.count;
     for (int i = 1; i <= positions; ++i) {
-        UpdateRecord server = ServerRecordAt(state, i);
-        if (RecordRevision(ParseUpdateRecord(state.LocalList.At(i))) >= RecordRevision(server))
+        if (!RevisionRaised(state, i))
             continue;
+        UpdateRecord server = ParseUpdateRecord(state.ServerList.At(i));
         if (!state.RevisionPromptShown) {
             state.RevisionPromptShown = true;
             if (updater.view.ShowMessage(RevisionQuestion) != MessageAnswer::Yes)
@@ -73,10 +104,13 @@ bool RecordRevisionPass(Updater& updater, const std::set<int>& notReinstalled)
     // The list as it arrived: a re-installed package may have written over "index.dat".
     const UpdaterState& state = updater.state;
     std::string list = state.ServerListBytes;
-    if (!notReinstalled.empty()) {
+    // Local records the server list does not reach were never compared: they stay.
+    if (!notReinstalled.empty() || state.LocalList.count > state.ServerList.count) {
         list.clear();
-        for (int i = 1; i <= state.ServerList.count; ++i)
-            list += (notReinstalled.contains(i) ? state.LocalList.At(i) : state.ServerList.At(i)) + "\r\n";
+        for (int i = 1; i <= std::max(state.ServerList.count, state.LocalList.count); ++i) {
+            bool local = notReinstalled.contains(i) || i > state.ServerList.count;
+            list += (local ? state.LocalList.At(i) : state.ServerList.At(i)) + "\r\n";
+        }
     }
     bool recorded = ReplaceFileAtomically(updater.InProgramFolder("localupdate.dat"), list);
     DeleteFile(updater.InProgramFolder("index.dat"));
@@ -87,11 +121,22 @@ bool RecordRevisionPass(Updater& updater, const std::set<int>& notReinstalled)
 
 void ReinstallRevisedUpdates(Updater& updater, const RevisionPassSource& source)
 {
-    if (updater.state.AnyOffered)
+    UpdaterState& state = updater.state;
+    if (state.AnyOffered)
         return;
     std::set<int> notReinstalled = RevisionPass(updater, source);
-    if (updater.state.RevisionAccepted)
-        RecordRevisionPass(updater, notReinstalled);
+    if (!state.RevisionAccepted)
+        return;
+    bool recorded = RecordRevisionPass(updater, notReinstalled);
+    if (!recorded)
+        updater.view.ShowMessage(UnwrittenFilesMessage({updater.InProgramFolder("localupdate.dat")}));
+    int exitCode = recorded ? 0 : FailedExitCode;
+    if ((state.AppFilesDeferred || state.SystemFilesDeferred) && AskToRestart(updater))
+        updater.processes.StopNow(exitCode);
+    if (!recorded) {
+        StartPointOfSaleProgram(updater);
+        updater.processes.StopNow(exitCode);
+    }
 }
 
 void StartPointOfSaleProgram(Updater& updater)

@@ -1,6 +1,7 @@
 #include "update/startup/UpdateList.h"
 
 #include "platform/EventPump.h"
+#include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -52,4 +53,12 @@ UpdateList ParseUpdateList(std::string_view text)
         PumpEvents();
     }
     return list;
+}
+
+std::vector<std::string> ListFileLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    for (TextLine& line : SplitLinesAtAnyEnd(bytes))
+        lines.push_back(std::move(line.text));
+    return lines;
 }

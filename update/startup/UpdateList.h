@@ -24,6 +24,10 @@ UpdateList ReadUpdateList(const std::filesystem::path& file);
 // The same from the list's bytes.
 UpdateList ParseUpdateList(std::string_view bytes);
 
+// The lines of a list or history file, each ended as a record is (CR LF, LF or a lone CR);
+// a last line without a line end counts.
+std::vector<std::string> ListFileLines(std::string_view bytes);
+
 // The list's room, less the empty slot that ends its count.
 constexpr int MaxListRecords = 99998;
 

@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileDialog>
 
-std::string BrowseForFolder(const QString& prompt)
+std::string BrowseForFolder(const QString& prompt, const std::string& startFolder)
 {
-    QString folder = QFileDialog::getExistingDirectory(nullptr, prompt, QString(), QFileDialog::ShowDirsOnly);
+    QString start = QFile::decodeName(QByteArray::fromStdString(startFolder));
+    QString folder = QFileDialog::getExistingDirectory(nullptr, prompt, start, QFileDialog::ShowDirsOnly);
     return QFile::encodeName(folder).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "update/ui/ColorKeyWindow.h"
 #include "update/ui/DisableX.h"
 #include "update/ui/EventHook.h"
+#include "update/ui/FolderDialogStart.h"
 #include "update/ui/Form1Handlers.h"
 #include "update/ui/MessageBoxes.h"
 #include "update/ui/MnemonicLabel.h"
@@ -22,6 +23,8 @@
 #include "update/startup/UpdaterSettings.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,17 +80,56 @@ bool IsInput(QEvent::Type type)
     }
 }
 
-// The characters a key types on the window, in the system's code page: Enter is 13 and
-// Backspace 8; keys with Alt, Control or Meta held, and keys without text (arrows), type none.
-std::string TypedBy(const QKeyEvent& key)
+KeyStroke::Kind KindOf(int key)
 {
-    if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
-        return "";
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-        return "\r";
-    if (key.key() == Qt::Key_Backspace)
-        return "\b";
-    return SystemBytes(key.text());
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyStroke::Kind::Enter;
+    case Qt::Key_Backspace:
+        return KeyStroke::Kind::Backspace;
+    case Qt::Key_Escape:
+        return KeyStroke::Kind::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return KeyStroke::Kind::Tab;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return KeyStroke::Kind::Arrow;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_unknown:
+        return KeyStroke::Kind::Modifier;
+    default:
+        // An accent that waits for its letter types with the letter.
+        bool deadKey = key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+        return deadKey ? KeyStroke::Kind::Modifier : KeyStroke::Kind::Other;
+    }
+}
+
+KeyStroke StrokeOf(const QKeyEvent& key)
+{
+    // Qt's codes of the keys of the ASCII range are their characters, letters in upper case.
+    bool ascii = key.key() >= Qt::Key_Space && key.key() <= Qt::Key_AsciiTilde;
+    return {.kind = KindOf(key.key()),
+            .text = SystemBytes(key.text()),
+            .asciiKey = ascii ? static_cast<char>(key.key()) : '\0',
+            .alt = key.modifiers().testFlag(Qt::AltModifier),
+            .control = key.modifiers().testFlag(Qt::ControlModifier),
+            .meta = key.modifiers().testFlag(Qt::MetaModifier)};
 }
 
 } // namespace
@@ -271,8 +313,20 @@ void Form1::WireKeys()
         });
     }
     Hook(*txtDebug, [this](QEvent& event) {
-        if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut)
-            SetText(Element::UpdateCaption, CaptionForTypedTextFocus(event.type() == QEvent::FocusIn));
+        if (event.type() != QEvent::FocusIn && event.type() != QEvent::FocusOut)
+            return false;
+        bool focusIn = event.type() == QEvent::FocusIn;
+        Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
+        bool activation = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (!activation)
+            typedTextChosen_ = focusIn;
+        // A window that had no focused control yet hands the focus, once it becomes active,
+        // to the first control that takes it: during a run, this box. Nobody put it there.
+        if (focusIn && activation && !typedTextChosen_)
+            setFocus(Qt::OtherFocusReason);
+        caption_.TypedTextFocus(focusIn, activation ? TitleCaption::FocusMove::WindowActivation
+                                                    : TitleCaption::FocusMove::WithinWindow);
+        ShowCaption();
         return false;
     });
 }
@@ -311,15 +365,14 @@ bool Form1::WindowEvent(QEvent& event)
 
 bool Form1::KeyTypedOnWindow(const QKeyEvent& key)
 {
-    std::string typed = TypedBy(key);
-    if (typed != "\r") {
-        for (char character : typed)
-            ShowTyped(keys_.Typed(character, Command1->isEnabled()));
+    KeyStroke stroke = StrokeOf(key);
+    QWidget* focused = focusWidget();
+    KeyPreview::Outcome outcome = keys_.Pressed(stroke, Command1->isEnabled());
+    if (!IsEnter(stroke)) {
+        ShowTyped(outcome);
         return false;
     }
     // Enter: a focused twin's own click, else the run when it is the first key; never both.
-    QWidget* focused = focusWidget();
-    KeyPreview::Outcome outcome = keys_.Typed('\r', Command1->isEnabled());
     if (focused == Command1 || focused == Command2)
         outcome.startRun = false;
     ShowTyped(outcome);
@@ -337,6 +390,11 @@ void Form1::ShowTyped(const KeyPreview::Outcome& outcome)
         Command1_Click(*updater_);
     if (outcome.openDebugView)
         OpenDebugView(*updater_);
+}
+
+void Form1::ShowCaption()
+{
+    UpdateCaption->setText(ShownText(caption_.Shown()));
 }
 
 void Form1::leaveEvent(QEvent*)
@@ -394,9 +452,21 @@ void Form1::SetVisible(Element element, bool visible)
     QWidget* widget = Widget(element);
     if (!widget)
         return;
+    if (!visible)
+        KeepFocusOff(*widget);
     widget->setVisible(visible);
     if (element == Element::Picture4 || element == Element::cntSettings)
         RebuildMask();
+}
+
+void Form1::KeepFocusOff(QWidget& element)
+{
+    // Qt passes the focus of a control being disabled or hidden on along the tab order,
+    // where during a run only the typed-text box is left, whose focus would hide the run's
+    // progress in the caption: the window keeps the focus instead, and Tab goes on from it.
+    QWidget* focused = focusWidget();
+    if (focused && (focused == &element || element.isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool Form1::IsVisible(Element element) const
@@ -409,6 +479,11 @@ bool Form1::IsVisible(Element element) const
 
 void Form1::SetText(Element element, const std::string& text)
 {
+    if (element == Element::UpdateCaption) {
+        caption_.Set(text);
+        ShowCaption();
+        return;
+    }
     QWidget* widget = Widget(element);
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(ShownText(text));
@@ -420,8 +495,11 @@ void Form1::SetText(Element element, const std::string& text)
 
 void Form1::SetEnabled(Element element, bool enabled)
 {
-    if (QWidget* widget = Widget(element))
+    if (QWidget* widget = Widget(element)) {
+        if (!enabled)
+            KeepFocusOff(*widget);
         widget->setEnabled(enabled);
+    }
     ShowFaces();
 }
 
@@ -563,7 +641,8 @@ std::string Form1::BrowseForFolder(const std::string& prompt)
 {
     if (!CanShow("the folder dialog"))
         return "";
-    return ::BrowseForFolder(ShownText(prompt));
+    std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    return ::BrowseForFolder(ShownText(prompt), FolderDialogStart(updater_->state.LocalFolder, home));
 }
 
 void Form1::ShellOpen(const std::string& document)

@@ -2,6 +2,7 @@
 
 #include "update/ui/KeyPreview.h"
 #include "update/ui/SkinFaces.h"
+#include "update/ui/TitleCaption.h"
 
 #include "update/startup/UpdaterView.h"
 
@@ -108,12 +109,17 @@ private:
     bool WindowEvent(QEvent& event);
     bool KeyTypedOnWindow(const QKeyEvent& key);
     void ShowTyped(const KeyPreview::Outcome& outcome);
+    void ShowCaption();
+    void KeepFocusOff(QWidget& element);
 
     bool displayAvailable_;
     Installation* installation_ = nullptr;
     Updater* updater_ = nullptr;
     SkinFaces faces_;
     KeyPreview keys_;
+    TitleCaption caption_;
+    // The typed-text box has the focus because it was moved there within the window (Tab).
+    bool typedTextChosen_ = false;
     std::optional<std::chrono::milliseconds> timedMessageDuration_;
     bool colorKeyed_ = false;
     bool maskBeingBuilt_ = false;

@@ -65,6 +65,8 @@ template <typename Label = QLabel>
 Label* Text(QWidget* parent, const char* name, QRect place, const QString& text)
 {
     auto* label = Make<Label>(parent, name, place);
+    // The texts of lists and folders are shown as they stand, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -93,8 +93,3 @@ void lblLink_Click(Updater& updater)
     UpdateRecord record = ParseUpdateRecord(updater.state.OfferedList.At(entry + 1));
     updater.view.ShellOpen(WithCommas(record.link));
 }
-
-std::string CaptionForTypedTextFocus(bool focused)
-{
-    return focused ? "Update &Ventaro" : "Update Ventaro";
-}

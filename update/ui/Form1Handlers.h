@@ -38,7 +38,3 @@ void List2_DblClick(Updater& updater, int line);
 
 // Opens the link of the selected update, with the commas the list could not hold.
 void lblLink_Click(Updater& updater);
-
-// The title text while the hidden text box of the typed characters has the keyboard focus
-// or not: the underlined letter tells that the keys go there.
-std::string CaptionForTypedTextFocus(bool focused);

@@ -2,6 +2,7 @@
 
 #include "update/ui/EventHook.h"
 #include "update/ui/HandCursor.h"
+#include "update/ui/LinedTree.h"
 #include "update/ui/PictureBox.h"
 #include "update/ui/ShellOpen.h"
 #include "update/ui/SkinColors.h"
@@ -26,6 +27,8 @@ constexpr int NodeRole = Qt::UserRole;
 QLabel* Text(QWidget* parent, const char* name, QRect place, const QString& text)
 {
     auto* label = new QLabel(text, parent);
+    // The texts of the lists are shown as they stand, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -67,7 +70,7 @@ void Form2::Build()
     setAutoFillBackground(true);
 
     Text(this, "Label2", TwipsRect(30, 0, 1125, 225), "Update : ");
-    Tree1 = new QTreeWidget(this);
+    Tree1 = new LinedTree(this);
     Tree1->setObjectName("Tree1");
     Tree1->setGeometry(TwipsRect(30, 240, 4095, 6225));
     Tree1->setHeaderHidden(true);

@@ -34,6 +34,8 @@ struct Box {
     {
         box.setIcon(IconOf(message.icon));
         box.setWindowTitle(DisplayText(message.title));
+        // A box may show a line of a list or a file's name: as it stands, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(DisplayText(message.text));
         if (message.buttons == MessageButtons::YesNo) {
             yes = box.addButton("&Da", QMessageBox::YesRole);

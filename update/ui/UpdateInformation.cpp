@@ -1,7 +1,6 @@
 #include "update/ui/UpdateInformation.h"
 
 #include "update/install/HistoryFile.h"
-#include "update/startup/PrettyPath.h"
 #include "update/startup/SelectedUpdate.h"
 #include "update/startup/UpdateRecord.h"
 
@@ -31,7 +30,7 @@ std::vector<std::string> FileNodes(const std::string& files)
         size_t end = files.find('?', start);
         std::string_view piece = TrimBlanks(std::string_view(files).substr(start, end - start));
         if (!piece.empty())
-            nodes.push_back(PrettyPath(piece));
+            nodes.push_back(std::string(piece));
         if (end == std::string::npos)
             return nodes;
         start = end + 1;

@@ -18,7 +18,7 @@
 struct InformationNode {
     // "12 -  15.12.2008  10:27:31": the number, " - ", " ", the date and time applied.
     std::string text;
-    // The files of the history record, each trimmed and shaped by PrettyPath.
+    // The files of the history record, each trimmed, named as on disk.
     std::vector<std::string> files;
     int localPosition = 0;   // from 1
     int historyPosition = 0; // from 1
