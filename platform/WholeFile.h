@@ -26,9 +26,9 @@ std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::
 // replaced (the system refuses the rename).
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-// The name pattern (for mkstemp, six X's at its end) of the temporary file beside the target
-// through which the target is replaced whole.
-std::string TemporaryPatternFor(const std::filesystem::path& target);
+// The name pattern (six X's at its end, as mkstemp takes it) of the temporary file beside the
+// target through which the target is replaced whole.
+std::filesystem::path TemporaryPatternFor(const std::filesystem::path& target);
 
 // Deletes, in the folder and below it, the temporary files of replacements that were cut off
 // before they were renamed into place. Symbolic links are not followed.

@@ -18,16 +18,6 @@
 
 namespace {
 
-// ".name.vtmp-" and six random characters: no file of anyone else's is named so.
-constexpr std::string_view LeftoverMark = ".vtmp-";
-constexpr size_t RandomPart = 6;
-
-bool IsLeftover(const std::string& name)
-{
-    return name.size() > 1 + LeftoverMark.size() + RandomPart && name.front() == '.'
-        && name.compare(name.size() - RandomPart - LeftoverMark.size(), LeftoverMark.size(), LeftoverMark) == 0;
-}
-
 bool WriteAndClose(int fd, std::string_view bytes)
 {
     bool written = WriteAll(fd, bytes.data(), bytes.size());
@@ -192,7 +182,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     std::filesystem::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = TemporaryPatternFor(file);
+    std::string pattern = TemporaryPatternFor(file).native();
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -208,23 +198,6 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
         return SyncFolder(folder);
     unlink(pattern.c_str());
     return false;
-}
-
-std::string TemporaryPatternFor(const std::filesystem::path& target)
-{
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    return (folder / ("." + target.filename().string() + std::string(LeftoverMark) + std::string(RandomPart, 'X'))).string();
-}
-
-void RemoveReplacementLeftovers(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(folder, error), end;
-    for (; !error && entries != end; entries.increment(error)) {
-        if (entries->is_regular_file(error) && !entries->is_symlink(error) && IsLeftover(entries->path().filename().string()))
-            std::filesystem::remove(entries->path(), error);
-        error.clear();
-    }
 }
 
 bool WriteFileUnflushed(const char* name, std::string_view bytes)

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ std::optional<fs::path> StartGathering(Installation& installation)
 {
     Updater& updater = installation.updater;
     installation.finishingEarlierRun = false;
-    for (const fs::path& root : {updater.programFolder, fs::path(updater.state.SystemFolder)}) {
+    for (const fs::path& root : {updater.programFolder, PathOfText(updater.state.SystemFolder)}) {
         Gathering gathering = StartGatheringCopies(root, updater.state.ServerList.count);
         if (gathering == Gathering::Failed)
             return RollbackStoreFolder(root);
@@ -118,7 +119,7 @@ std::optional<fs::path> StartGathering(Installation& installation)
 }
 
 // The run ends here, the point-of-sale program started again.
-[[noreturn]] void EndRun(Updater& updater, int exitCode)
+void EndRun(Updater& updater, int exitCode)
 {
     StartPointOfSaleProgram(updater);
     updater.processes.StopNow(exitCode);
@@ -145,6 +146,7 @@ void UpdateRun(Installation& installation)
     if (unwritable) {
         view.ShowMessage(UnwrittenFilesMessage({*unwritable}));
         EndRun(updater, FailedExitCode);
+        return;
     }
     run.running = true;
 
