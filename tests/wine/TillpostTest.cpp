@@ -91,8 +91,12 @@ TEST(ProgramArguments, OtherCountsWithoutWindowsFail)
          {std::vector<std::string>{}, {"a", "0"}, {"a", "0", wine.sender.Address(), "more"}}) {
         CapturedRun outcome = wine.Send(arguments);
         EXPECT_EQ(outcome.exitCode, 51);
-        EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\r\nSyntax: tillwin"))
-            << outcome.errors;
+        // One CR LF a line: the help's own line ends are not made CR CR LF by the text stream.
+        EXPECT_EQ(outcome.errors, "tillpost: the settings dialog needs a desktop.\r\n"
+                                  "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
+                                  "ecr# is the serial number of the ECR (use 0 for any)\r\n"
+                                  "Ex: tillwin myfile.txt 0 2\r\n"
+                                  "(send myfile.txt to any ecr connected on COM2)\r\n");
     }
     EXPECT_TRUE(wine.sender.Frames().empty());
 }
