@@ -1,9 +1,11 @@
 # ventaro_file_version(target [VERSION major.minor.build.revision]): gives a program or
-# library the ".fileversion" section, the 52-byte fixed file-version record that
-# GetFileVersionText reads, filled from the given version or else the project's (missing
-# parts 0).
+# library the fixed file-version record that GetFileVersionText reads, filled from the given
+# version or else the project's (missing parts 0): on Windows a VERSIONINFO resource,
+# compiled by the RC compiler (windres); elsewhere the ".fileversion" section, which holds
+# the same 52-byte record.
 
 set(VENTARO_FILE_VERSION_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/FileVersionRecord.cpp.in)
+set(VENTARO_FILE_VERSION_RESOURCE ${CMAKE_CURRENT_LIST_DIR}/FileVersionResource.rc.in)
 
 function(ventaro_file_version target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "VERSION" "")
@@ -19,7 +21,23 @@ function(ventaro_file_version target)
       message(FATAL_ERROR "${target}: the version ${ARG_VERSION} does not fit four 16-bit words")
     endif()
   endforeach()
-  set(record ${CMAKE_CURRENT_BINARY_DIR}/${target}_FileVersionRecord.cpp)
-  configure_file(${VENTARO_FILE_VERSION_TEMPLATE} ${record} @ONLY)
-  target_sources(${target} PRIVATE ${record})
+  if(WIN32)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(VERSION_FILE_TYPE VFT_APP)
+    else()
+      set(VERSION_FILE_TYPE VFT_DLL)
+    endif()
+    # The file's own name is known once the build is generated.
+    set(VERSION_FILE_NAME "$<TARGET_FILE_NAME:${target}>")
+    set(configured ${CMAKE_CURRENT_BINARY_DIR}/${target}_FileVersion.rc.in)
+    set(resource ${CMAKE_CURRENT_BINARY_DIR}/${target}_FileVersion.rc)
+    configure_file(${VENTARO_FILE_VERSION_RESOURCE} ${configured} @ONLY)
+    file(GENERATE OUTPUT ${resource} INPUT ${configured})
+    target_sources(${target} PRIVATE ${resource})
+  else()
+    set(record ${CMAKE_CURRENT_BINARY_DIR}/${target}_FileVersionRecord.cpp)
+    configure_file(${VENTARO_FILE_VERSION_TEMPLATE} ${record} @ONLY)
+    target_sources(${target} PRIVATE ${record})
+  endif()
 endfunction()

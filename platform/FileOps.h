@@ -1,15 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 // The file operations of the installation rules. Each returns false when the system
-// refused it; the callers decide by the existence checks that follow.
-//
-// A file in use cannot be deleted or overwritten on the system these rules were made for,
-// while Linux always allows it. HoldFileInUse makes a chosen file behave as in use for a
-// while, so that the paths for files in use can be exercised.
+// refused it, as it does for a file in use (FileInUse.h); the callers decide by the
+// existence checks that follow.
 
 bool FileExists(const std::filesystem::path& file);
 
@@ -34,14 +30,11 @@ bool DeleteFile(const std::filesystem::path& file);
 bool ResetAttributes(const std::filesystem::path& file);
 
 // The rwx bits of owner, group and others; nothing when the file cannot be looked at.
+// Windows has only the read-only attribute for them: a read-only file has 0444, any other
+// 0666.
 std::optional<unsigned> FilePermissions(const std::filesystem::path& file);
 
-// Sets the rwx bits of owner, group and others (set-id and sticky bits are cleared).
+// Sets the rwx bits of owner, group and others (set-id and sticky bits are cleared). On
+// Windows the owner's write bit alone tells: without it the file is made read-only, with it
+// writable; its other attributes stay.
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions);
-
-// From now until the given time has passed on the current clock, the file refuses to be
-// deleted, overwritten or moved.
-void HoldFileInUse(const std::filesystem::path& file, std::uint64_t milliseconds);
-
-// Ends every hold.
-void ReleaseHeldFiles();

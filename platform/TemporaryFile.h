@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
-// A file of its own in the system's temporary folder ($TMPDIR, else /tmp), named with the
-// prefix and six characters the system chose, readable by its owner only, holding the
-// bytes while this lives; it is removed afterwards.
+// A file of its own in the system's temporary folder, named with the prefix and six
+// characters chosen at random, readable by its owner only, holding the bytes while this
+// lives; it is removed afterwards. The folder is $TMPDIR, else /tmp; on Windows the user's
+// own (GetTempPath: %TMP%, else %TEMP%, else the profile), which others cannot read.
 class TemporaryFile {
 public:
     TemporaryFile(std::string_view prefix, std::string_view bytes);

@@ -18,11 +18,13 @@ std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::
 
 // Writes the bytes to a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old file or the new one, never half of one. An existing
-// target keeps its permission bits. False when the file could not be written.
+// target keeps its permission bits. False when the file could not be written. On Windows a
+// read-only target, or one another program holds open, is not replaced (the system
+// refuses the rename).
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-// The name pattern (for mkstemp) of the temporary file beside the target through which the
-// target is replaced whole.
+// The name pattern (for mkstemp, six X's at its end) of the temporary file beside the target
+// through which the target is replaced whole.
 std::string TemporaryPatternFor(const std::filesystem::path& target);
 
 // Deletes, in the folder and below it, the temporary files of replacements that were cut off
@@ -34,7 +36,9 @@ void RemoveReplacementLeftovers(const std::filesystem::path& folder);
 // new file written in place. An existing file is replaced through a temporary file beside
 // it, under a name of its own, renamed over it: a reader of the old file keeps reading it
 // whole, no writer of the same name meets half of another's, and the new file has the old
-// one's permission bits before it takes its place. The name is used as it stands (bytes,
-// NUL-terminated). Safe to call from several threads at once. False, with nothing left
-// behind, when the file cannot be written.
+// one's permission bits before it takes its place. The name is used as it stands (bytes of
+// the ANSI code page on Windows, NUL-terminated). Safe to call from several threads at
+// once. False, with nothing left behind, when the file cannot be written, and on Windows
+// when an existing file is read-only or open in another program, which the system does not
+// let be replaced.
 bool WriteFileUnflushed(const char* name, std::string_view bytes);

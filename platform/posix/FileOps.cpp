@@ -1,6 +1,6 @@
 #include "platform/FileOps.h"
 
-#include "platform/Clock.h"
+#include "platform/FileInUse.h"
 #include "platform/WholeFile.h"
 #include "platform/WriteAll.h"
 
@@ -10,34 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
-
-std::filesystem::path HoldKey(const std::filesystem::path& file)
-{
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    return (error ? file : absolute).lexically_normal();
-}
-
-std::map<std::filesystem::path, std::uint64_t>& Holds()
-{
-    static std::map<std::filesystem::path, std::uint64_t> holds;
-    return holds;
-}
-
-bool IsHeld(const std::filesystem::path& file)
-{
-    auto hold = Holds().find(HoldKey(file));
-    if (hold == Holds().end())
-        return false;
-    if (CurrentClock().Milliseconds() < hold->second)
-        return true;
-    Holds().erase(hold);
-    return false;
-}
 
 bool CopyBytes(int from, int to)
 {
@@ -69,7 +44,7 @@ bool FolderExists(const std::filesystem::path& path)
 
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (IsHeld(to))
+    if (FileInUse(to))
         return false;
     int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
@@ -92,14 +67,14 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
 
 bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (IsHeld(to))
+    if (FileInUse(to))
         return false;
     return link(from.c_str(), to.c_str()) == 0 || CopyFileOver(from, to);
 }
 
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (IsHeld(from) || IsHeld(to))
+    if (FileInUse(from) || FileInUse(to))
         return false;
     if (rename(from.c_str(), to.c_str()) == 0)
         return true;
@@ -108,7 +83,7 @@ bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path
 
 bool DeleteFile(const std::filesystem::path& file)
 {
-    if (IsHeld(file) || FolderExists(file))
+    if (FileInUse(file) || FolderExists(file))
         return false;
     return unlink(file.c_str()) == 0;
 }
@@ -130,14 +105,4 @@ std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions)
 {
     return chmod(file.c_str(), permissions & 0777) == 0;
-}
-
-void HoldFileInUse(const std::filesystem::path& file, std::uint64_t milliseconds)
-{
-    Holds()[HoldKey(file)] = CurrentClock().Milliseconds() + milliseconds;
-}
-
-void ReleaseHeldFiles()
-{
-    Holds().clear();
 }

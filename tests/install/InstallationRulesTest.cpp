@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 #include "platform/FileVersion.h"
 #include "platform/RegistryStore.h"
+#include "support/HeldFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,7 @@ TEST_F(InstallationRulesTest, EachMemberIsLoggedAsItIsPutInPlace)
 {
     std::ofstream(program / "app.cfg") << "old";
     std::ofstream(program / "held.txt") << "old held";
-    HoldFileInUse(program / "held.txt", 60 * 1000);
+    HoldFileInUse(program / "held.txt");
     std::uint64_t before = clock.Milliseconds();
     InstallPackage({{"app.cfg", "new"},
                     {"readme.txt", "read me"},
@@ -78,9 +79,9 @@ TEST_F(InstallationRulesTest, EachMemberIsLoggedAsItIsPutInPlace)
 TEST_F(InstallationRulesTest, HeldComponentsAreRegisteredAtTheNextBoot)
 {
     CopyComponent(GRID_V1000, system / "grid.ocx");
-    HoldFileInUse(system / "grid.ocx", 60 * 1000);
+    HoldFileInUse(system / "grid.ocx");
     std::ofstream(program / "report.dll") << "old";
-    HoldFileInUse(program / "report.dll", 60 * 1000);
+    HoldFileInUse(program / "report.dll");
     WriteSettings(source.string(), "Log=1\r\n");
     InstallPackage({{"grid.ocx", ComponentBytes(GRID_V1002)}, {"report.dll", ComponentBytes(PLAIN_LIBRARY)}},
                    {MessageAnswer::Yes});
@@ -215,7 +216,7 @@ TEST_F(InstallationRulesTest, TheUpdaterNeverEndsItselfByAMemberName)
 TEST_F(InstallationRulesTest, PointOfSaleProgramIsRecoveredFromItsSafetyCopy)
 {
     // Its new file cannot be moved into place: the safety copy is.
-    HoldFileInUse(program / "Ventaro.exe_temp", 60 * 1000);
+    HoldFileInUse(program / "Ventaro.exe_temp");
     InstallPackage({{"ventaro.EXE", "new till"}});
     ReleaseHeldFiles();
     EXPECT_EQ(Read(program / "ventaro.EXE"), "new till");
@@ -224,8 +225,8 @@ TEST_F(InstallationRulesTest, PointOfSaleProgramIsRecoveredFromItsSafetyCopy)
 
 TEST_F(InstallationRulesTest, PointOfSaleProgramWithoutSafetyCopyRestartsTheUpdater)
 {
-    HoldFileInUse(program / "Ventaro.exe_temp", 60 * 1000);
-    HoldFileInUse(program / "Ventaro.exe_temp_exe", 60 * 1000);
+    HoldFileInUse(program / "Ventaro.exe_temp");
+    HoldFileInUse(program / "Ventaro.exe_temp_exe");
     Publish({{"1|d|1-Fixes.upd|x|y", {{"Ventaro.exe", "new till"}}}});
     ASSERT_FALSE(Start());
     std::optional<ProcessStopped> stopped = PressUpdate();
@@ -241,7 +242,7 @@ TEST_F(InstallationRulesTest, PointOfSaleProgramWithoutSafetyCopyRestartsTheUpda
 TEST_F(InstallationRulesTest, HeldPointOfSaleProgramIsLeftForTheBootWithoutRecovery)
 {
     std::ofstream(program / "Ventaro.exe") << "old till";
-    HoldFileInUse(program / "Ventaro.exe", 60 * 1000);
+    HoldFileInUse(program / "Ventaro.exe");
     InstallPackage({{"Ventaro.exe", "new till"}}, {MessageAnswer::No});
     ReleaseHeldFiles();
     EXPECT_EQ(Read(program / "Ventaro.exe"), "old till");

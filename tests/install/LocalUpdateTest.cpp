@@ -4,7 +4,7 @@
 #include "update/startup/UpdateRecord.h"
 
 #include "platform/BootMoves.h"
-#include "platform/FileOps.h"
+#include "support/HeldFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -166,7 +166,7 @@ TEST_P(HeldRevisionFiles, WaitForTheBootWithTheRestartQuestion)
 {
     std::ofstream(program / "held.txt") << "old held";
     OnStick({{"1|d|1-a.upd|x|y|2", {{"held.txt", "new held"}, {"a.txt", "a revised"}}}});
-    HoldFileInUse(program / "held.txt", 60 * 1000);
+    HoldFileInUse(program / "held.txt");
     view.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
     if (!GetParam().chosenInTheWindow)
         WriteSettings(stick.string());

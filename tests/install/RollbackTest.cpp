@@ -5,10 +5,10 @@
 #include "update/install/RollbackStore.h"
 
 #include "platform/BootMoves.h"
-#include "platform/FileOps.h"
 #include "platform/FileVersion.h"
 #include "platform/RegistryStore.h"
 
+#include "support/HeldFiles.h"
 #include "support/ScopedVariable.h"
 
 namespace fs = std::filesystem;
@@ -183,8 +183,8 @@ TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
     std::ofstream(RollbackIndexFile(program))
         << (program / "tmpRollBack/Sub/a.dll").string() << "\r\n" << (program / "tmpRollBack/c.txt").string() << "\r\n";
     std::ofstream(RollbackIndexFile(system)) << (system / "tmpRollBack/grid.ocx").string() << "\r\n";
-    HoldFileInUse(program / "Sub/a.dll", 60 * 1000);
-    HoldFileInUse(system / "grid.ocx", 60 * 1000);
+    HoldFileInUse(program / "Sub/a.dll");
+    HoldFileInUse(system / "grid.ocx");
     std::uint64_t before = clock.Milliseconds();
     std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::Yes, MessageAnswer::Yes});
     ReleaseHeldFiles();
@@ -359,7 +359,7 @@ TEST_F(RollbackTest, AGatheredCopyNeverBringsBackAnOlderComponent)
 TEST_F(RollbackTest, AFileWhoseCopyCannotBeKeptIsNotReplacedAndItsUpdateFails)
 {
     ShowDebugList();
-    HoldFileInUse(program / "tmpRollBack.new/a.txt", 60 * 1000);
+    HoldFileInUse(program / "tmpRollBack.new/a.txt");
     Publish({{"1|d|1-First.upd|x|y", {{"new.txt", "n2"}, {"a.txt", "a2"}}}});
     ASSERT_FALSE(Start());
     ASSERT_TRUE(PressUpdate());
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PutBackFault{"CopyMissing",
                                    [](const fs::path& program) { fs::remove(program / "tmpRollBack/b.txt"); }},
                       PutBackFault{"InUseAndNoStoreForTheBoot",
-                                   [](const fs::path& program) { HoldFileInUse(program / "b.txt", 60 * 1000); }}),
+                                   [](const fs::path& program) { HoldFileInUse(program / "b.txt"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

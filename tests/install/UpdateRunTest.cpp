@@ -7,6 +7,7 @@
 
 #include "install/FileSizeLimit.h"
 
+#include "support/HeldFiles.h"
 #include "support/ScopedVariable.h"
 
 #include "platform/BootMoves.h"
@@ -310,7 +311,7 @@ TEST_P(DeferralFaults, LeaveTheUpdateToBeOfferedAgainWithoutItsTempFile)
     Publish({{"7|d|7-Fixes.upd|x|y", {{"a.txt", "a7"}, {"held.dll", "new held"}}}});
     ScopedVariable store{"VENTARO_REGISTRY_DIR", GetParam().store(root.Path()).string()};
     ASSERT_FALSE(Start());
-    HoldFileInUse(program / "held.dll", 60 * 1000);
+    HoldFileInUse(program / "held.dll");
     testing::internal::CaptureStderr();
     std::optional<ProcessStopped> stopped = PressUpdateAsOrdinaryUser();
     std::string errors = testing::internal::GetCapturedStderr();

@@ -1,9 +1,8 @@
 #include "platform/FileOps.h"
 
-#include "support/FakeClock.h"
+#include "platform/WholeFile.h"
+#include "support/HeldFiles.h"
 #include "support/TempFolder.h"
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -11,43 +10,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileOpsTest : public testing::Test {
-protected:
-    ~FileOpsTest() override { ReleaseHeldFiles(); }
+constexpr unsigned OwnerWrite = 0200;
+constexpr unsigned ReadOnly = 0444;
 
-    TempFolder folder;
-};
-
-TEST_F(FileOpsTest, CopyReplacesTheTargetWithContentAndPermissions)
+size_t EntriesIn(const fs::path& folder)
 {
-    fs::path from = folder.Write("new.exe", std::string("new\0bytes", 9));
-    fs::permissions(from, fs::perms::owner_all | fs::perms::group_read);
-    fs::path to = folder.Write("old.exe", "old content that is longer");
-
-    ASSERT_TRUE(CopyFileOver(from, to));
-    EXPECT_EQ(folder.Read("old.exe"), std::string("new\0bytes", 9));
-    EXPECT_EQ(fs::status(to).permissions(), fs::perms::owner_all | fs::perms::group_read);
-    EXPECT_TRUE(FileExists(from));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-TEST_F(FileOpsTest, FailuresAreReportedAndLeaveNothingBehind)
+TEST(FileOps, CopyReplacesTheTargetWithTheContentAndWhetherItIsReadOnly)
 {
+    TempFolder folder;
+    fs::path from = folder.Write("new.exe", std::string("new\0bytes", 9));
+    fs::path to = folder.Write("old.exe", "old content that is longer");
+    ASSERT_TRUE(CopyFileOver(from, to));
+    EXPECT_EQ(folder.Read("old.exe"), std::string("new\0bytes", 9));
+    EXPECT_TRUE(*FilePermissions(to) & OwnerWrite);
+
+    ASSERT_TRUE(SetFilePermissions(from, ReadOnly));
+    ASSERT_TRUE(CopyFileOver(from, folder / "copy.exe"));
+    EXPECT_EQ(folder.Read("copy.exe"), std::string("new\0bytes", 9));
+    EXPECT_EQ(FilePermissions(folder / "copy.exe"), ReadOnly);
+    EXPECT_TRUE(FileExists(from));
+    EXPECT_EQ(EntriesIn(folder.Path()), 3u);
+    for (const fs::path& file : {from, folder / "copy.exe"})
+        ResetAttributes(file);
+}
+
+TEST(FileOps, FailuresAreReportedAndLeaveNothingBehind)
+{
+    TempFolder folder;
     fs::path file = folder.Write("a.txt", "a");
     fs::create_directory(folder / "sub");
     EXPECT_FALSE(CopyFileOver(folder / "missing", folder / "b.txt"));
     EXPECT_FALSE(CopyFileOver(folder / "sub", folder / "b.txt"));
     EXPECT_FALSE(CopyFileOver(file, folder / "no/such/folder/a.txt"));
+    EXPECT_FALSE(LinkOrCopyFile(folder / "missing", folder / "b.txt"));
     EXPECT_FALSE(MoveFileOver(folder / "missing", file));
     EXPECT_FALSE(DeleteFile(folder / "missing"));
     EXPECT_FALSE(DeleteFile(folder / "sub"));
     EXPECT_FALSE(ResetAttributes(folder / "missing"));
+    EXPECT_FALSE(FilePermissions(folder / "missing"));
+    EXPECT_FALSE(SetFilePermissions(folder / "missing", ReadOnly));
     EXPECT_TRUE(FolderExists(folder / "sub"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
 }
 
-TEST_F(FileOpsTest, ExistenceTellsFilesFromFolders)
+TEST(FileOps, ExistenceTellsFilesFromFolders)
 {
+    TempFolder folder;
     fs::path file = folder.Write("a.txt", "a");
     EXPECT_TRUE(FileExists(file));
     EXPECT_FALSE(FolderExists(file));
@@ -57,8 +68,9 @@ TEST_F(FileOpsTest, ExistenceTellsFilesFromFolders)
     EXPECT_FALSE(FolderExists(folder / "missing"));
 }
 
-TEST_F(FileOpsTest, MoveReplacesTheTargetAndDeleteRemoves)
+TEST(FileOps, MoveReplacesTheTargetAndDeleteRemoves)
 {
+    TempFolder folder;
     fs::path from = folder.Write("a.txt_temp", "new");
     fs::path to = folder.Write("a.txt", "old");
     ASSERT_TRUE(MoveFileOver(from, to));
@@ -68,40 +80,65 @@ TEST_F(FileOpsTest, MoveReplacesTheTargetAndDeleteRemoves)
     EXPECT_FALSE(FileExists(to));
 }
 
-TEST_F(FileOpsTest, ResetAttributesMakesAReadOnlyFileWritable)
+TEST(FileOps, ASecondNameHoldsTheContentAndAnExistingOneIsReplaced)
 {
-    fs::path file = folder.Write("ro.dll", "x");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-    ASSERT_TRUE(ResetAttributes(file));
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    TempFolder folder;
+    fs::path from = folder.Write("grid.ocx", "component");
+    folder.Write("copy.ocx", "older");
+    ASSERT_TRUE(LinkOrCopyFile(from, folder / "link.ocx"));
+    ASSERT_TRUE(LinkOrCopyFile(from, folder / "copy.ocx"));
+    EXPECT_EQ(folder.Read("link.ocx"), "component");
+    EXPECT_EQ(folder.Read("copy.ocx"), "component");
+    EXPECT_EQ(folder.Read("grid.ocx"), "component");
 }
 
-TEST_F(FileOpsTest, AHeldFileRefusesDeletionAndOverwritingUntilItsTimeIsUp)
+TEST(FileOps, ResetAttributesMakesAReadOnlyFileWritable)
 {
-    FakeClock clock;
+    TempFolder folder;
+    fs::path file = folder.Write("ro.dll", "x");
+    ASSERT_TRUE(SetFilePermissions(file, ReadOnly));
+    EXPECT_EQ(FilePermissions(file), ReadOnly);
+    ASSERT_TRUE(ResetAttributes(file));
+    EXPECT_TRUE(*FilePermissions(file) & OwnerWrite);
+    EXPECT_TRUE(DeleteFile(file));
+}
+
+class HeldFile : public testing::Test {
+protected:
+    ~HeldFile() override { ReleaseHeldFiles(); }
+
+    TempFolder folder;
+};
+
+TEST_F(HeldFile, RefusesDeletionOverwritingAndMovingUntilReleased)
+{
     fs::path held = folder.Write("Ventaro.exe", "old");
     fs::path replacement = folder.Write("Ventaro.exe_temp", "new");
-    HoldFileInUse(folder.Path() / "." / "Ventaro.exe", 10000);
+    HoldFileInUse(folder.Path() / "." / "Ventaro.exe");
 
     EXPECT_FALSE(DeleteFile(held));
     EXPECT_FALSE(CopyFileOver(replacement, held));
+    EXPECT_FALSE(LinkOrCopyFile(replacement, held));
     EXPECT_FALSE(MoveFileOver(replacement, held));
     EXPECT_FALSE(MoveFileOver(held, folder / "elsewhere"));
     EXPECT_EQ(folder.Read("Ventaro.exe"), "old");
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
     EXPECT_TRUE(DeleteFile(replacement));
 
-    clock.Advance(9999);
-    EXPECT_FALSE(DeleteFile(held));
-    clock.Advance(1);
-    EXPECT_TRUE(DeleteFile(held));
+    ReleaseHeldFiles();
+    EXPECT_TRUE(MoveFileOver(held, folder / "elsewhere"));
+    EXPECT_TRUE(DeleteFile(folder / "elsewhere"));
 }
 
-TEST_F(FileOpsTest, ReleasingEndsEveryHold)
+TEST_F(HeldFile, ReleasingEndsEveryHold)
 {
-    fs::path held = folder.Write("a.dll", "a");
-    HoldFileInUse(held, 60000);
+    fs::path first = folder.Write("a.dll", "a");
+    fs::path second = folder.Write("b.dll", "b");
+    HoldFileInUse(first);
+    HoldFileInUse(second);
     ReleaseHeldFiles();
-    EXPECT_TRUE(DeleteFile(held));
+    EXPECT_TRUE(DeleteFile(first));
+    EXPECT_TRUE(DeleteFile(second));
 }
 
 } // namespace

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(FileVersionTest, OurOwnProgramsCarryTheProjectVersion)
 {
-    for (const char* program : {UPDATER_PROGRAM, SENDER_PROGRAM, BOOT_PROGRAM})
+    const std::string programs = OUR_PROGRAMS;
+    for (size_t start = 0, end = 0; start < programs.size(); start = end + 1) {
+        end = std::min(programs.find('|', start), programs.size());
+        const std::string program = programs.substr(start, end - start);
         EXPECT_EQ(GetFileVersionText(program), PROJECT_VERSION_TEXT) << program;
+    }
 }
 
 TEST(FileVersionTest, TheRecordOfABuildKeepsTheOrderAndSignOfItsWords)

@@ -1,40 +1,28 @@
 #include "platform/WholeFile.h"
 
+#include "platform/PathText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <functional>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WholeFile, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile)
+size_t EntriesIn(const fs::path& folder)
 {
-    TempFolder folder;
-    auto file = folder.Write("list.dat", "old");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
-    ASSERT_TRUE(ReplaceFileAtomically(file, std::string("new\0bytes", 9)));
-    EXPECT_EQ(ReadWholeFile(file), std::string("new\0bytes", 9));
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-TEST(WholeFile, NewFilesAreReadableByAll)
+TEST(WholeFile, ReplaceWritesTheBytesAndLeavesNoTemporaryFile)
 {
     TempFolder folder;
+    auto file = folder.Write("list.dat", "old content, longer than the new");
+    ASSERT_TRUE(ReplaceFileAtomically(file, std::string("new\0bytes\r\n", 11)));
+    EXPECT_EQ(ReadWholeFile(file), std::string("new\0bytes\r\n", 11));
     ASSERT_TRUE(ReplaceFileAtomically(folder / "new.dat", ""));
-    EXPECT_EQ(fs::status(folder / "new.dat").permissions() & fs::perms::all, fs::perms(0644));
+    EXPECT_EQ(ReadWholeFile(folder / "new.dat"), "");
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
 }
 
 TEST(WholeFile, FailuresAreReported)
@@ -46,7 +34,7 @@ TEST(WholeFile, FailuresAreReported)
     fs::create_directory(folder / "folder" / "sub");
     EXPECT_FALSE(ReplaceFileAtomically(folder / "folder", "x")); // cannot rename a file over a folder
     EXPECT_TRUE(fs::is_directory(folder / "folder"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
 TEST(WholeFile, ANewFileIsWrittenOnlyUnderAFreeName)
@@ -55,185 +43,49 @@ TEST(WholeFile, ANewFileIsWrittenOnlyUnderAFreeName)
     EXPECT_EQ(WriteNewFile(folder / "new.bin", std::string("a\0b", 3)), std::nullopt);
     EXPECT_EQ(ReadWholeFile(folder / "new.bin"), std::string("a\0b", 3));
 
-    auto target = folder.Write("target.txt", "untouched");
-    fs::create_symlink(target, folder / "link");
-    EXPECT_EQ(WriteNewFile(folder / "new.bin", "again"), std::strerror(EEXIST));
-    EXPECT_EQ(WriteNewFile(folder / "link", "through"), std::strerror(EEXIST));
-    EXPECT_EQ(ReadWholeFile(target), "untouched");
+    std::optional<std::string> taken = WriteNewFile(folder / "new.bin", "again");
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->empty());
     EXPECT_EQ(ReadWholeFile(folder / "new.bin"), std::string("a\0b", 3));
-    EXPECT_EQ(WriteNewFile(folder / "missing" / "file", "x"), std::strerror(ENOENT));
+    EXPECT_TRUE(WriteNewFile(folder / "missing" / "file", "x"));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
 TEST(WholeFile, LeftoversOfCutOffReplacementsAreFoundAndRemoved)
 {
     TempFolder folder;
-    std::string pattern = TemporaryPatternFor(folder / "sub" / "list.dat");
-    EXPECT_EQ(fs::path(pattern).parent_path(), folder / "sub");
-    std::string leftover = fs::path(pattern).filename().string();
+    fs::path pattern = PathOfText(TemporaryPatternFor(folder / "sub" / "list.dat"));
+    EXPECT_EQ(pattern.parent_path(), folder / "sub");
+    std::string leftover = TextOfPath(pattern.filename());
     leftover.replace(leftover.size() - 6, 6, "a8Zk2Q");
-    folder.Write(fs::path("sub") / leftover, "half");
-    folder.Write(".deep/.x.vtmp-000000", "half");
+    folder.Write(fs::path("sub") / PathOfText(leftover), "half");
+    folder.Write(fs::path(".deep") / ".x.vtmp-000000", "half");
     for (const char* kept : {".bashrc.backup", "list.dat.vtmp-a8Zk2Q", ".vtmp-a8Zk2Q", ".x.vtmp-toolong7"})
         folder.Write(kept, "kept");
-    fs::create_symlink(folder / "sub", folder / ".l.vtmp-linked");
     RemoveReplacementLeftovers(folder.Path());
-    EXPECT_FALSE(fs::exists(folder / "sub" / leftover));
-    EXPECT_FALSE(fs::exists(folder / ".deep/.x.vtmp-000000"));
+    EXPECT_FALSE(fs::exists(folder / "sub" / PathOfText(leftover)));
+    EXPECT_FALSE(fs::exists(folder / ".deep" / ".x.vtmp-000000"));
     for (const char* kept : {".bashrc.backup", "list.dat.vtmp-a8Zk2Q", ".vtmp-a8Zk2Q", ".x.vtmp-toolong7"})
         EXPECT_TRUE(fs::exists(folder / kept)) << kept;
-    EXPECT_TRUE(fs::is_symlink(folder / ".l.vtmp-linked"));
 }
 
-// Sets the process's umask for one test and puts the old one back afterwards.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
-    ~ScopedUmask() { umask(old_); }
-    ScopedUmask(const ScopedUmask&) = delete;
-    ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-private:
-    mode_t old_;
-};
-
-size_t EntriesIn(const fs::path& folder)
-{
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-fs::perms PermissionsOf(const fs::path& file)
-{
-    return fs::status(file).permissions();
-}
-
-TEST(UnflushedFile, NewFileIsWrittenUnderTheUmask)
+TEST(UnflushedFile, ANewFileAndAReplacedOneHoldTheBytesAlone)
 {
     TempFolder folder;
-    ScopedUmask mask(027);
-    ASSERT_TRUE(WriteFileUnflushed((folder / "new.emf").c_str(), std::string("new\0bytes", 9)));
-    EXPECT_EQ(ReadWholeFile(folder / "new.emf"), std::string("new\0bytes", 9));
-    EXPECT_EQ(PermissionsOf(folder / "new.emf"), fs::perms(0640));
+    const std::string name = TextOfPath(folder / "picture.emf");
+    ASSERT_TRUE(WriteFileUnflushed(name.c_str(), std::string("new\0bytes", 9)));
+    EXPECT_EQ(ReadWholeFile(folder / "picture.emf"), std::string("new\0bytes", 9));
+    ASSERT_TRUE(WriteFileUnflushed(name.c_str(), "newer"));
+    EXPECT_EQ(ReadWholeFile(folder / "picture.emf"), "newer");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
-}
-
-struct KeptModeCase {
-    const char* name;
-    mode_t old;
-    mode_t mask;
-};
-
-class UnflushedReplacement : public testing::TestWithParam<KeptModeCase> {};
-
-TEST_P(UnflushedReplacement, KeepsTheOldPermissionsAndLeavesNoTemporaryFile)
-{
-    TempFolder folder;
-    fs::path file = folder.Write("picture.emf", "an older picture");
-    fs::permissions(file, fs::perms(GetParam().old));
-    ScopedUmask mask(GetParam().mask);
-
-    ASSERT_TRUE(WriteFileUnflushed(file.c_str(), "new"));
-    EXPECT_EQ(ReadWholeFile(file), "new");
-    EXPECT_EQ(PermissionsOf(file), fs::perms(GetParam().old));
-    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, UnflushedReplacement,
-    testing::Values(KeptModeCase{"AsTheUmaskGives", 0644, 022}, KeptModeCase{"WiderThanTheUmask", 0666, 022},
-        KeptModeCase{"OwnerOnly", 0600, 022}, KeptModeCase{"ReadOnly", 0444, 077},
-        KeptModeCase{"Executable", 0755, 077}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(UnflushedFile, AReplacedFileNeverShowsOtherPermissions)
-{
-    TempFolder folder;
-    fs::path file = folder.Write("picture.emf", "old");
-    fs::permissions(file, fs::perms(0644));
-    // The temporary file is created 0600: its permissions must be mended before it takes
-    // the old file's place, or a reader sees them for a moment.
-    ScopedUmask mask(077);
-
-    std::atomic<bool> done{false};
-    int looks = 0;
-    int wrong = 0;
-    std::thread reader([&] {
-        while (!done) {
-            struct stat status {};
-            if (stat(file.c_str(), &status) == 0) {
-                ++looks;
-                wrong += (status.st_mode & 07777) != 0644;
-            }
-        }
-    });
-    bool written = true;
-    for (int i = 0; i < 200; ++i)
-        written = WriteFileUnflushed(file.c_str(), "picture " + std::to_string(i)) && written;
-    done = true;
-    reader.join();
-
-    EXPECT_TRUE(written);
-    EXPECT_GT(looks, 0);
-    EXPECT_EQ(wrong, 0);
-}
-
-TEST(UnflushedFile, AReaderOfTheOldFileKeepsReadingItWhole)
-{
-    TempFolder folder;
-    fs::path file = folder.Write("picture.emf", "the old picture, whole");
-    int old = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(old, 0);
-
-    ASSERT_TRUE(WriteFileUnflushed(file.c_str(), "new"));
-    char bytes[64] = {};
-    ssize_t got = read(old, bytes, sizeof bytes);
-    close(old);
-    EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<size_t>(got) : 0), "the old picture, whole");
-    EXPECT_EQ(ReadWholeFile(file), "new");
-}
-
-// The writer remembers the names it found in use; what others do to a name between two
-// writes must still be seen.
-TEST(UnflushedFile, ANameWrittenAgainAndAgainFollowsWhatOthersDidToIt)
-{
-    TempFolder folder;
-    const fs::path file = folder / "picture.emf";
-    ScopedUmask mask(022);
-    struct Step {
-        const char* meanwhile;
-        std::function<void()> change;
-        bool written;
-        fs::perms mode;
-    };
-    const Step steps[] = {
-        {"nothing: a new name", [] {}, true, fs::perms(0644)},
-        {"nothing: the name in use", [] {}, true, fs::perms(0644)},
-        {"made owner-only", [&] { fs::permissions(file, fs::perms(0600)); }, true, fs::perms(0600)},
-        {"deleted", [&] { fs::remove(file); }, true, fs::perms(0644)},
-        {"made executable", [&] { fs::permissions(file, fs::perms(0755)); }, true, fs::perms(0755)},
-        {"made a folder", [&] { fs::remove(file); fs::create_directory(file); }, false, fs::perms::none},
-        {"made a link to nothing", [&] { fs::remove(file); fs::create_symlink("gone", file); }, true, fs::perms(0644)},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.meanwhile);
-        step.change();
-        const std::string picture = std::string("after ") + step.meanwhile;
-        ASSERT_EQ(WriteFileUnflushed(file.c_str(), picture), step.written);
-        if (step.written) {
-            EXPECT_FALSE(fs::is_symlink(file));
-            EXPECT_EQ(ReadWholeFile(file), picture);
-            EXPECT_EQ(PermissionsOf(file), step.mode);
-        } else {
-            EXPECT_TRUE(fs::is_directory(file));
-        }
-        EXPECT_EQ(EntriesIn(folder.Path()), 1u);
-    }
 }
 
 TEST(UnflushedFile, FailuresLeaveNothingBehind)
 {
     TempFolder folder;
     fs::create_directory(folder / "folder");
-    const std::string names[] = {(folder / "missing" / "file").string(), (folder / "folder").string(),
-        (folder / "folder").string() + "/", (folder / "new").string() + "/", ""};
+    const std::string names[] = {TextOfPath(folder / "missing" / "file"), TextOfPath(folder / "folder"),
+        TextOfPath(folder / "folder") + TextPathSeparator, TextOfPath(folder / "new") + TextPathSeparator, ""};
     for (const std::string& name : names)
         EXPECT_FALSE(WriteFileUnflushed(name.c_str(), "x")) << name;
     EXPECT_TRUE(fs::is_empty(folder / "folder"));

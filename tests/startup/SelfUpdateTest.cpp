@@ -2,8 +2,8 @@
 
 #include "startup/UpdaterFixture.h"
 
-#include "platform/FileOps.h"
 #include "platform/FileVersion.h"
+#include "support/HeldFiles.h"
 
 #include <sstream>
 
@@ -154,7 +154,7 @@ TEST_F(SelfUpdateTest, OldUpdaterThatWillNotGoIsKilledInTheLastAttempt)
 {
     updater.ownPath = program / "Update_New.exe";
     WriteVersionedProgram(updater.ownPath, {1, 0, 0, 5});
-    HoldFileInUse(program / "update.exe", 1000 * 1000);
+    HoldFileInUse(program / "update.exe");
     std::uint64_t before = clock.Milliseconds();
     EXPECT_FALSE(Check());
     ReleaseHeldFiles();
