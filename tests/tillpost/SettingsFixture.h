@@ -1,7 +1,10 @@
 #pragma once
 
-#include "SenderFixture.h"
+#include "RecordingDisplay.h"
 
+#include "support/TempFolder.h"
+
+#include "platform/Profile.h"
 #include "tillpost/SenderSession.h"
 
 #include <gtest/gtest.h>

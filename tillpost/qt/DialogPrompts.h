@@ -1,8 +1,11 @@
 #pragma once
 
 #include "tillpost/ErrorCodes.h"
+#include "tillpost/FileFilter.h"
 
 #include <QString>
+
+#include <span>
 
 class QWidget;
 
@@ -26,6 +29,9 @@ class MessageBoxDisplay : public ErrorDisplay {
 public:
     void ShowError(const std::string& caption, const std::string& text) override;
 };
+
+// The open-file dialog's choices as Qt writes them; "*.*" is every name there, with a dot or not.
+QString QtFilter(std::span<const FileFilter> filters);
 
 // Texts of the settings file and of the command file are bytes of the local code page.
 QString FromLocal(const std::string& text);

@@ -1,8 +1,22 @@
-#include "tillpost/DialogPrompts.h"
+#include "tillpost/qt/DialogPrompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStringList>
 
+QString QtFilter(std::span<const FileFilter> filters)
+{
+    auto text = [](std::string_view part) { return QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size())); };
+    QStringList choices;
+    for (const FileFilter& filter : filters) {
+        QString label = text(filter.label);
+        // Qt lists the names of a choice by the patterns in its label.
+        if (!label.contains('('))
+            label += QString(" (%1)").arg(filter.pattern == "*.*" ? QString("*") : text(filter.pattern));
+        choices << label;
+    }
+    return choices.join(";;");
+}
 
 QString FromLocal(const std::string& text)
 {

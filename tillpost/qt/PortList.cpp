@@ -1,4 +1,4 @@
-#include "tillpost/PortList.h"
+#include "tillpost/qt/PortList.h"
 
 #include <QComboBox>
 

@@ -1,9 +1,8 @@
-#include "tillpost/TestDialog.h"
+#include "tillpost/qt/TestDialog.h"
 
-#include "tillpost/Centring.h"
-#include "tillpost/WidgetNames.h"
-#include "tillpost/ComPorts.h"
-#include "tillpost/PortList.h"
+#include "tillpost/qt/Centring.h"
+#include "tillpost/qt/WidgetNames.h"
+#include "tillpost/qt/PortList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,9 +16,6 @@
 #include <QStyle>
 
 namespace {
-
-constexpr int AddressLimit = 259;
-constexpr int PortCapacity = 256;
 
 // Holds the wait cursor while a test talks to the printer.
 class WaitCursor {
@@ -44,7 +40,7 @@ TestDialog::TestDialog(SenderSession& session, DialogPrompts& prompts, QWidget* 
 
     address_ = Named(new QComboBox, "cboAddress");
     address_->setEditable(true);
-    address_->lineEdit()->setMaxLength(AddressLimit);
+    address_->lineEdit()->setMaxLength(TestForm::AddressLimit);
     auto* baudRate = Named(new QLabel("Baud rate: " + QString::number(session_.rateInUse)), "lblBaud");
     serialNumber_ = Named(new QLineEdit, "txtSerial");
     serialNumber_->setReadOnly(true);
@@ -95,7 +91,7 @@ TestDialog::TestDialog(SenderSession& session, DialogPrompts& prompts, QWidget* 
 void TestDialog::RefillPorts()
 {
     QString typed = address_->currentText();
-    FillPortList(address_, true, ListComPorts(PortCapacity, session_.printer.Settings()));
+    FillPortList(address_, true, form_.PresentPorts());
     address_->setEditText(typed);
 }
 
@@ -103,7 +99,7 @@ void TestDialog::RunTest()
 {
     WaitCursor waiting;
     if (form_.RunTest(ToLocal(address_->currentText()), file_->isChecked(), ToLocal(path_->text())))
-        prompts_.Information(this, "TFP test", "Test Finished.");
+        prompts_.Information(this, TestFinishedCaption, TestFinishedText);
 }
 
 void TestDialog::Detect()
@@ -114,7 +110,7 @@ void TestDialog::Detect()
 
 void TestDialog::ChooseFile()
 {
-    QString chosen = prompts_.ChooseFile(this, "Text Files (*.txt);;All Files (*)", path_->text(), true);
+    QString chosen = prompts_.ChooseFile(this, QtFilter(CommandFileFilters), path_->text(), true);
     if (chosen.isEmpty())
         return;
     path_->setText(chosen);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tillpost/DialogPrompts.h"
+#include "tillpost/qt/DialogPrompts.h"
 #include "tillpost/SenderSession.h"
 #include "tillpost/TestForm.h"
 
-#include "platform/SerialPorts.h"
+#include "platform/SerialDeviceMonitor.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "tillpost/Centring.h"
+#include "tillpost/qt/Centring.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "barmark/AnsiText.h"
+#include "platform/AnsiText.h"
 
 #include <array>
 
@@ -26,7 +26,7 @@ constexpr std::array<char16_t, 128> UpperHalf = {
 
 } // namespace
 
-char16_t AnsiToUtf16(char byte)
+char16_t CharacterOfAnsi(char byte)
 {
     auto value = static_cast<unsigned char>(byte);
     return value < 0x80 ? static_cast<char16_t>(value) : UpperHalf[value - 0x80];

@@ -1,8 +1,8 @@
-#include "tillpost/SettingsDialog.h"
+#include "tillpost/qt/SettingsDialog.h"
 
-#include "tillpost/Centring.h"
-#include "tillpost/WidgetNames.h"
-#include "tillpost/TestDialog.h"
+#include "tillpost/qt/Centring.h"
+#include "tillpost/qt/WidgetNames.h"
+#include "tillpost/qt/TestDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,11 +16,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
-                               "ecr# is the serial number of the ECR (use 0 for any)\r\n"
-                               "Ex: tillwin myfile.txt 0 2\r\n"
-                               "(send myfile.txt to any ecr connected on COM2)";
 
 SettingsDialog::SettingsDialog(SenderSession& session, DialogPrompts& prompts, QWidget* parent)
     : QDialog(parent), session_(session), prompts_(prompts), form_(session)
@@ -129,15 +124,13 @@ void SettingsDialog::Save()
     values.oem = windows_->isChecked();
     values.checkNumberFile = ToLocal(checkNumberFile_->text());
     if (!form_.Save(values))
-        prompts_.Information(this, windowTitle(),
-                             "The settings cannot be saved in " + QString::fromStdString(session_.printer.Settings().File().string()));
+        prompts_.Information(this, windowTitle(), FromLocal(form_.SaveFailure()));
     ShowStates();
 }
 
 void SettingsDialog::ChooseCheckNumberFile()
 {
-    QString chosen =
-        prompts_.ChooseFile(this, "INI Files (*.ini);;All Files (*)", checkNumberFile_->text(), false);
+    QString chosen = prompts_.ChooseFile(this, QtFilter(CheckNumberFileFilters), checkNumberFile_->text(), false);
     if (!chosen.isEmpty())
         checkNumberFile_->setText(chosen);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillpost/DialogPrompts.h"
+#include "tillpost/qt/DialogPrompts.h"
 #include "tillpost/SenderSession.h"
 #include "tillpost/SettingsForm.h"
 
@@ -11,9 +11,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-// How the program is started, as the settings dialog shows it.
-extern const char* const SyntaxHelp;
 
 // The dialog of a start without the three arguments: the settings, and the way to the test.
 // What its controls mean and when they are enabled is SettingsForm's.

@@ -1,0 +1,74 @@
+#include "WinePrefix.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* Wine = "/usr/lib/wine/wine64";
+
+} // namespace
+
+WinePrefix::WinePrefix(std::filesystem::path folder) : folder_(std::move(folder))
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    ready_ = std::filesystem::exists(folder_ / "system.reg") ||
+             (RunWine({Wine, "wineboot", "--init"}) && RunWine({"wineserver", "-w"}));
+}
+
+WinePrefix::~WinePrefix()
+{
+    EndServer();
+}
+
+std::vector<std::string> WinePrefix::Variables() const
+{
+    return {"WINEPREFIX=" + folder_.string(), "WINEDEBUG=-all",
+            // No desktop integration, no Mono or Gecko installers asked for.
+            "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+}
+
+bool WinePrefix::RunWine(const std::vector<std::string>& arguments)
+{
+    ChildSetup setup{.variables = Variables()};
+    return RunProgram(arguments, setup, std::chrono::seconds(120)).exitCode == 0;
+}
+
+void WinePrefix::EndServer()
+{
+    RunWine({"wineserver", "-k"});
+    RunWine({"wineserver", "-w"});
+}
+
+bool WinePrefix::MapComPort(unsigned port, const std::string& device)
+{
+    std::string name = "COM" + std::to_string(port);
+    bool mapped = RunWine({Wine, "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", name, "/t", "REG_SZ", "/d", device,
+                           "/f"});
+    EndServer();
+    return mapped;
+}
+
+CapturedRun WinePrefix::Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& folder, std::vector<std::string> variables,
+                            std::chrono::milliseconds limit)
+{
+    std::vector<std::string> command = {WINE_RUN, program.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = Variables();
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    return RunCaptured(command, folder, {.variables = environment}, limit);
+}
+
+std::string WindowsPathOf(const std::filesystem::path& path)
+{
+    std::string text = "Z:" + path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+WinePrefix& Prefix()
+{
+    static WinePrefix prefix(WINE_PREFIX_FOLDER);
+    return prefix;
+}
