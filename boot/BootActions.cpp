@@ -4,10 +4,12 @@
 #include "platform/Components.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryStore.h"
+#include "platform/SpecialFolder.h"
 #include "platform/TextLines.h"
-#include "platform/TrustedPath.h"
 
-#include <vector>
+#include <cstdlib>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,12 +22,23 @@ std::string_view TakeWord(std::string_view& text)
     return word;
 }
 
-bool CarryOut(const PendingFileOperation& operation)
+// The first path of the operation that cannot be trusted, and why.
+PathTrust TrustOfOperation(const PendingFileOperation& operation)
 {
-    if (operation.target.empty())
-        return DeleteFile(operation.source) || (!FileExists(operation.source) && !FolderExists(operation.source));
-    return MoveFileOver(operation.source, operation.target);
+    PathTrust trust = TrustOfBootPath(operation.source);
+    if (trust.trusted && !operation.target.empty())
+        trust = TrustOfBootPath(operation.target);
+    return trust;
 }
+
+// How one step ended: carried out, failed (it stays for the next boot), or dropped (no boot
+// could carry it out).
+enum class Outcome { Done, Failed, Dropped };
+
+struct Step {
+    Outcome outcome;
+    std::string said;
+};
 
 std::string Action(const PendingFileOperation& operation)
 {
@@ -33,37 +46,41 @@ std::string Action(const PendingFileOperation& operation)
                                     : "move " + operation.source + " onto " + operation.target;
 }
 
-// Done as the superuser, an operation on a path that others may change could be turned onto
-// other files, and a library they may change would run with its rights. Any other user does
-// only what it may do anyway (the packaged boot runs as a user of the till's group).
-PathTrust TrustNeeded(const std::string& path)
+Step Failed(const std::string& what)
 {
-    return RunsAsSuperuser() ? TrustOfPath(path) : PathTrust{true, ""};
+    return {Outcome::Failed, what + "; left for the next boot"};
 }
 
-// The first path of the operation that cannot be trusted, and why.
-PathTrust TrustOfOperation(const PendingFileOperation& operation)
+// A move or a deletion. The move of a replacement is the one step the replacement needs.
+Step CarryOut(const PendingFileOperation& operation)
 {
-    PathTrust trust = TrustNeeded(operation.source);
-    if (trust.trusted && !operation.target.empty())
-        trust = TrustNeeded(operation.target);
-    return trust;
+    if (PathTrust trust = TrustOfOperation(operation); !trust.trusted)
+        return Failed("did not " + Action(operation) + ": it may be changed by other users (" + trust.reason + ")");
+    std::error_code why;
+    if (operation.target.empty()) {
+        if (DeleteFile(operation.source, why) || (!FileExists(operation.source) && !FolderExists(operation.source)))
+            return {Outcome::Done, "deleted " + operation.source};
+    } else {
+        if (!FileExists(operation.source))
+            return {Outcome::Dropped, "could not " + Action(operation) + ": " + operation.source + " is missing"};
+        if (MoveFileOver(operation.source, operation.target, why))
+            return {Outcome::Done, "moved " + operation.source + " onto " + operation.target};
+    }
+    return Failed("could not " + Action(operation) + ": " + why.message());
 }
 
-// A replacement is the target's deletion and then the move onto it; when that move will
-// not be done, the old file is kept rather than leaving nothing in its place. Why the
-// deletion at that index is not done; empty for any other operation.
-std::string WhyKeepTheOld(const std::vector<PendingFileOperation>& operations, size_t index)
+// Whether the operation at the index deletes the target that the next one moves a file onto.
+bool IsReplacement(const std::vector<PendingFileOperation>& operations, size_t index)
 {
-    const PendingFileOperation& operation = operations[index];
-    if (index + 1 == operations.size() || !operation.target.empty() || operations[index + 1].target != operation.source)
-        return "";
-    const std::string& replacement = operations[index + 1].source;
-    if (!FileExists(replacement))
-        return "its replacement " + replacement + " is missing";
-    if (!TrustOfOperation(operations[index + 1]).trusted)
-        return "its replacement " + replacement + " may be changed by other users";
-    return "";
+    return index + 1 < operations.size() && operations[index].target.empty()
+        && operations[index + 1].target == operations[index].source;
+}
+
+Step Replace(const PendingFileOperation& move)
+{
+    if (!FileExists(move.source) && TrustOfOperation(move).trusted)
+        return {Outcome::Dropped, "kept " + move.target + ": its replacement " + move.source + " is missing"};
+    return CarryOut(move);
 }
 
 // Deletes the value if it still holds the command that was read; false when another
@@ -99,41 +116,51 @@ std::optional<std::string> RegistrationPath(std::string_view command)
     return std::string(path);
 }
 
+std::vector<fs::path> BootFolders()
+{
+    const char* program = std::getenv("VENTARO_PROGRAM_DIR");
+    return {program && *program ? program : "/opt/ventaro", GetSpecialFolderPath(SystemFolderId), RegistryFolder()};
+}
+
+// Done as the superuser, an operation on a path that others may change could be turned onto
+// other files, and a library they may change would run with its rights. A user of the
+// till's group has the group's rights only, which its members have too: what they may
+// change is theirs to change, but nothing that anyone else may.
+PathTrust TrustOfBootPath(const fs::path& path)
+{
+    return RunsAsSuperuser() ? TrustOfPath(path) : TrustOfPathForGroup(path, BootFolders());
+}
+
+PathTrust TrustOfStore()
+{
+    PathTrust trust = TrustOfBootPath(RegistryFolder());
+    return trust.trusted ? TrustOfBootPath(RegistryStoreFile(RegistryRoot::LocalMachine)) : trust;
+}
+
 bool CarryOutPendingFileOperations(std::ostream& report, std::ostream& errors)
 {
     std::vector<PendingFileOperation> operations = ReadPendingFileOperations();
+    std::vector<PendingFileOperation> finished;
     bool allDone = true;
-    for (size_t i = 0; i < operations.size(); ++i) {
-        const PendingFileOperation& operation = operations[i];
-        if (PathTrust trust = TrustOfOperation(operation); !trust.trusted) {
-            errors << "did not " << Action(operation) << ": it may be changed by other users (" << trust.reason
-                   << ")\n";
-            allDone = false;
-            continue;
-        }
-        if (std::string why = WhyKeepTheOld(operations, i); !why.empty()) {
-            errors << "kept " << operation.source << ": " << why << "\n";
-            allDone = false;
-            continue;
-        }
-        bool done = CarryOut(operation);
-        allDone = allDone && done;
-        if (!done)
-            errors << "could not " << Action(operation) << "\n";
-        else if (operation.target.empty())
-            report << "deleted " << operation.source << "\n";
-        else
-            report << "moved " << operation.source << " onto " << operation.target << "\n";
+    for (size_t i = 0; i < operations.size();) {
+        const bool replacement = IsReplacement(operations, i);
+        const size_t count = replacement ? 2 : 1;
+        Step step = replacement ? Replace(operations[i + 1]) : CarryOut(operations[i]);
+        (step.outcome == Outcome::Done ? report : errors) << step.said << "\n";
+        allDone = allDone && step.outcome == Outcome::Done;
+        if (step.outcome != Outcome::Failed)
+            finished.insert(finished.end(), operations.begin() + i, operations.begin() + i + count);
+        i += count;
     }
-    if (!operations.empty() && !RemovePendingFileOperations(operations)) {
-        errors << "could not remove the pending file operations from the registry store in "
+    if (!finished.empty() && !RemovePendingFileOperations(finished)) {
+        errors << "could not remove the pending file operations carried out from the registry store in "
                << RegistryFolder().string() << "\n";
         allDone = false;
     }
     return allDone;
 }
 
-bool CarryOutRunOnce(std::ostream& report, std::ostream& errors)
+bool CarryOutRunOnce(std::ostream& report, std::ostream& errors, std::chrono::seconds timeOut)
 {
     const std::string key = KeyPath(RegistryRoot::LocalMachine, RunOnceKey);
     RegistrySnapshot snapshot = ReadRegistry(RegistryRoot::LocalMachine);
@@ -155,14 +182,20 @@ bool CarryOutRunOnce(std::ostream& report, std::ostream& errors)
             allDone = false;
             continue;
         }
-        if (PathTrust trust = TrustNeeded(*library); !trust.trusted) {
+        if (PathTrust trust = TrustOfBootPath(*library); !trust.trusted) {
             errors << "did not register " << *library << ": it may be changed by other users (" << trust.reason
                    << ")\n";
             allDone = false;
-        } else if (RegisterComponent(*library) == 1) {
+            continue;
+        }
+        ComponentRegistration registration = RegisterComponentApart(*library, timeOut);
+        if (registration.outcome == ComponentRegistration::Outcome::Registered) {
             report << "registered " << *library << "\n";
         } else {
-            errors << "could not register " << *library << ": no loadable library with DllRegisterServer\n";
+            errors << "could not register " << *library << ": " << RegistrationFailure(registration);
+            if (registration.outcome == ComponentRegistration::Outcome::TimedOut)
+                errors << " after " << timeOut.count() << " s";
+            errors << "\n";
             allDone = false;
         }
     }

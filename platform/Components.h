@@ -1,17 +1,45 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 // Components are shared libraries that register themselves through an exported
-// "DllRegisterServer" taking no arguments.
+// "DllRegisterServer" taking no arguments and returning a status, below 0 for a failure.
 
-// Loads the library and calls its "DllRegisterServer" (its result is not looked at).
-// 1 when the entry point was found and called; 0 for a file that is no loadable library
-// or lacks the entry point.
-int RegisterComponent(const std::filesystem::path& file);
+// How a registration ended.
+struct ComponentRegistration {
+    enum class Outcome {
+        NotAComponent, // no loadable library, or one without the entry point
+        Registered,    // the entry point returned success
+        Failed,        // it returned a failure
+        NotStarted,    // the process that was to register it could not be made
+        Ended,         // that process ended without an answer (the library crashed or exited)
+        TimedOut,      // the entry point had not returned in time, and its process was ended
+    };
+    Outcome outcome = Outcome::NotAComponent;
+    // What the entry point returned, for Registered and Failed.
+    std::int32_t status = 0;
+
+    // Whether there was an entry point, which was called: whether the file is a component.
+    bool EntryPointCalled() const { return outcome != Outcome::NotAComponent && outcome != Outcome::NotStarted; }
+};
+
+// Loads the library, calls its "DllRegisterServer" and releases the library.
+ComponentRegistration RegisterComponent(const std::filesystem::path& file);
+
+// The same in a process of its own, which is ended when the entry point has not returned
+// within the limit, so that a component that never returns holds up nothing else. To be
+// called from a program of one thread.
+ComponentRegistration RegisterComponentApart(const std::filesystem::path& file, std::chrono::milliseconds limit);
+
+// Why a registration did not succeed, in a few words ("DllRegisterServer returned
+// 0x80004005"); empty when it did.
+std::string RegistrationFailure(const ComponentRegistration& registration);
 
 // Whether an extracted file belongs in the system folder, judged on the whole path in
 // lower case without "msvcr80.dll", "msvcp80.dll" and "msvcm80.dll": a path holding
-// ".dll" when the file registers (which loads it and calls its entry point), else a path
-// holding ".ocx".
+// ".dll" when the file has an entry point (which loads it and calls that entry point),
+// else a path holding ".ocx".
 bool IsSystemComponent(const std::filesystem::path& file);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 // The file operations of the installation rules. Each returns false when the system
 // refused it, as it does for a file in use (FileInUse.h); the callers decide by the
@@ -20,13 +21,16 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
 bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Renames the file onto the target, replacing it; across file systems it is copied and the
-// original deleted.
+// original deleted. With why, the system's reason when it fails.
 bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why);
 
-// Deletes a file (never a folder).
+// Deletes a file (never a folder). With why, the system's reason when it fails.
 bool DeleteFile(const std::filesystem::path& file);
+bool DeleteFile(const std::filesystem::path& file, std::error_code& why);
 
-// Makes the file writable by its owner again (the "normal" attributes).
+// Makes the file writable by its owner again (the "normal" attributes). This and
+// SetFilePermissions change a plain file only, never what a link of that name leads to.
 bool ResetAttributes(const std::filesystem::path& file);
 
 // The rwx bits of owner, group and others; nothing when the file cannot be looked at.

@@ -71,7 +71,7 @@ std::optional<std::string> FindValue(const std::filesystem::path& file, std::str
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes)
         return std::nullopt;
-    std::vector<TextLine> lines = SplitLines(*bytes);
+    std::vector<TextLine> lines = SplitLinesAtAnyEnd(*bytes);
     std::optional<SectionSpan> span = FindSection(lines, section);
     if (!span)
         return std::nullopt;
@@ -129,7 +129,7 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
     if (!bytes)
         return false;
 
-    std::vector<TextLine> lines = SplitLines(*bytes);
+    std::vector<TextLine> lines = SplitLinesAtAnyEnd(*bytes);
     std::string lineEnd = LineEndOf(lines);
     std::string entry = std::string(TrimBlanks(key)) + "=" + std::string(value);
 
@@ -149,7 +149,9 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
             --at;
         if (lines[at - 1].end.empty())
             lines[at - 1].end = lineEnd;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), TextLine{entry, lineEnd});
+        // The line end of the line before it, which ended the same lines before: a CR alone
+        // before a blank line's LF would join the two into one line end.
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), TextLine{entry, lines[at - 1].end});
     }
     return ReplaceFileAtomically(file, JoinLines(lines));
 }

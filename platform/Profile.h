@@ -7,7 +7,9 @@
 // INI files read and written by the Windows profile-string rules: the first matching
 // section, then the first matching key in it; section and key names compared without
 // regard to case; blanks around names and values removed; a value in one pair of quotes
-// loses them. A missing file, section or key gives the fallback.
+// loses them. A missing file, section or key gives the fallback. The reader and the writer
+// take the same lines: a line ends at CR LF, at LF or at a CR alone, so that no line the
+// writer leaves reads as another section than the one it found.
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                               std::string_view fallback);

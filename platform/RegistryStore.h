@@ -22,6 +22,9 @@ enum class RegistryRoot : std::uint32_t {
 
 std::filesystem::path RegistryFolder();
 
+// The file of the root key in the store.
+std::filesystem::path RegistryStoreFile(RegistryRoot root);
+
 // "HKEY_LOCAL_MACHINE" and so on; empty for a number that names no root key.
 std::string RootKeyName(RegistryRoot root);
 
@@ -42,7 +45,3 @@ RegistrySnapshot ReadRegistry(RegistryRoot root);
 // platform's waits, up to 10 seconds of the clock. False when the lock was not had, the
 // store could not be read or written, or the change returned false.
 bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>& change);
-
-// True when no one but its owner (this user or the superuser) can change the store folder
-// or the HKEY_LOCAL_MACHINE file, as the actions run at boot from them need.
-bool RegistryStoreIsPrivate();

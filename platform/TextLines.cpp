@@ -1,6 +1,7 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -19,22 +20,48 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// Where the next line end of a text is, and how long it is; at npos when there is none.
+struct LineEnd {
+    size_t at;
+    size_t length;
+};
+
+template <typename FindEnd>
+std::vector<TextLine> SplitAt(std::string_view bytes, FindEnd findEnd)
+{
+    std::vector<TextLine> lines;
+    while (!bytes.empty()) {
+        LineEnd end = findEnd(bytes);
+        if (end.at == std::string_view::npos) {
+            lines.push_back({std::string(bytes), ""});
+            break;
+        }
+        lines.push_back({std::string(bytes.substr(0, end.at)), std::string(bytes.substr(end.at, end.length))});
+        bytes.remove_prefix(end.at + end.length);
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<TextLine> SplitLines(std::string_view bytes)
 {
-    std::vector<TextLine> lines;
-    while (!bytes.empty()) {
-        size_t lf = bytes.find('\n');
-        if (lf == std::string_view::npos) {
-            lines.push_back({std::string(bytes), ""});
-            break;
-        }
-        size_t textEnd = lf > 0 && bytes[lf - 1] == '\r' ? lf - 1 : lf;
-        lines.push_back({std::string(bytes.substr(0, textEnd)), std::string(bytes.substr(textEnd, lf + 1 - textEnd))});
-        bytes.remove_prefix(lf + 1);
-    }
-    return lines;
+    return SplitAt(bytes, [](std::string_view rest) {
+        size_t lf = rest.find('\n');
+        if (lf == std::string_view::npos)
+            return LineEnd{lf, 0};
+        size_t at = lf > 0 && rest[lf - 1] == '\r' ? lf - 1 : lf;
+        return LineEnd{at, lf + 1 - at};
+    });
+}
+
+std::vector<TextLine> SplitLinesAtAnyEnd(std::string_view bytes)
+{
+    return SplitAt(bytes, [](std::string_view rest) {
+        size_t at = rest.find_first_of("\r\n");
+        bool crLf = at != std::string_view::npos && rest.substr(at, 2) == "\r\n";
+        return LineEnd{at, crLf ? size_t{2} : size_t{1}};
+    });
 }
 
 std::string JoinLines(const std::vector<TextLine>& lines)
@@ -80,4 +107,13 @@ std::string ToUpperAscii(std::string_view text)
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), UpperAscii);
     return result;
+}
+
+std::optional<std::uint64_t> DecimalNumber(std::string_view text)
+{
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }

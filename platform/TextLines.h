@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@ struct TextLine {
 // Splits at LF; a CR just before the LF belongs to the line end.
 std::vector<TextLine> SplitLines(std::string_view bytes);
 
+// Splits at CR LF, at LF and at a CR alone, each one line end.
+std::vector<TextLine> SplitLinesAtAnyEnd(std::string_view bytes);
+
 std::string JoinLines(const std::vector<TextLine>& lines);
 
 // The line end a file uses, judged by its first line end; CR LF when it has none.
@@ -25,3 +30,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
+
+// The number a text writes in decimal digits and nothing else; none when it is empty, holds
+// anything else, or is too large.
+std::optional<std::uint64_t> DecimalNumber(std::string_view text);

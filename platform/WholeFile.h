@@ -7,7 +7,8 @@
 
 // Files are bytes: these read and replace whole files without any translation.
 
-// The whole content, or nothing when the file cannot be read.
+// The whole content, or nothing when the file cannot be read: a folder, or a read that
+// failed, is no content rather than an empty or a short one.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Creates the file anew and writes the bytes straight into it: for a file that nothing reads
@@ -18,14 +19,16 @@ std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::
 
 // Writes the bytes to a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old file or the new one, never half of one. An existing
-// target keeps its permission bits. False when the file could not be written. On Windows a
-// read-only target, or one another program holds open, is not replaced (the system
-// refuses the rename).
+// target keeps its permission bits. The new file and its name are on the disk when it
+// returns true; false when the file could not be written, or its folder could not be
+// flushed after the rename (the new file may stand in place then, but may not outlive a
+// power cut). On Windows a read-only target, or one another program holds open, is not
+// replaced (the system refuses the rename).
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-// The name pattern (for mkstemp, six X's at its end) of the temporary file beside the target
-// through which the target is replaced whole.
-std::string TemporaryPatternFor(const std::filesystem::path& target);
+// The name pattern (six X's at its end, as mkstemp takes it) of the temporary file beside the
+// target through which the target is replaced whole.
+std::filesystem::path TemporaryPatternFor(const std::filesystem::path& target);
 
 // Deletes, in the folder and below it, the temporary files of replacements that were cut off
 // before they were renamed into place. Symbolic links are not followed.

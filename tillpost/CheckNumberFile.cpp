@@ -2,6 +2,8 @@
 
 #include "platform/Profile.h"
 
+#include <cerrno>
+
 std::error_code DeleteCheckNumberFile(const std::filesystem::path& file)
 {
     std::error_code error;
@@ -12,7 +14,11 @@ std::error_code DeleteCheckNumberFile(const std::filesystem::path& file)
     return error;
 }
 
-bool WriteCheckNumberFile(const std::filesystem::path& file, std::string_view number)
+std::error_code WriteCheckNumberFile(const std::filesystem::path& file, std::string_view number)
 {
-    return WriteProfileString(file, "check", "number", number);
+    errno = 0;
+    if (WriteProfileString(file, "check", "number", number))
+        return {};
+    // The reason of the step that failed; a failure without one is still a failure.
+    return {errno != 0 ? errno : EIO, std::system_category()};
 }

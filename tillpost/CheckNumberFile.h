@@ -10,4 +10,5 @@
 // The reason the file is still there after the attempt; none when it is gone or never was.
 std::error_code DeleteCheckNumberFile(const std::filesystem::path& file);
 
-bool WriteCheckNumberFile(const std::filesystem::path& file, std::string_view number);
+// The system's reason when the file could not be written; none when it was.
+std::error_code WriteCheckNumberFile(const std::filesystem::path& file, std::string_view number);

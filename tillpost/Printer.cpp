@@ -153,7 +153,10 @@ int Printer::SendCommandFile(const std::filesystem::path& file, unsigned count)
     int result = ReadFinalAnswer();
     if (!WriteFrame(ShortAnswer(result != NoError ? StatusNack : StatusAck, serialNumber_)))
         return ReportError(CommunicationTimeout);
-    return result != NoError ? ReportError(result) : NoError;
+    if (result != NoError)
+        return ReportError(result);
+    // Without the file the caller would take the printed receipt for one never closed.
+    return checkNumberUnwritten_ ? ReportError(RuntimeError) : NoError;
 }
 
 int Printer::ReadAck()
@@ -190,8 +193,16 @@ int Printer::ReadFinalAnswer()
         result = ChecksumError;
     if (!WriteFrame(ShortAnswer(result != NoError ? StatusNack : StatusAck, serialNumber_)))
         return SendError;
-    if (!checkNumberFile_.empty())
-        WriteCheckNumberFile(checkNumberFile_, Bytes(answer + 8, 5));
+    checkNumberUnwritten_ = false;
+    if (!checkNumberFile_.empty()) {
+        std::string_view number = Bytes(answer + 8, 5);
+        if (std::error_code error = WriteCheckNumberFile(checkNumberFile_, number)) {
+            checkNumberUnwritten_ = true;
+            TellErrorStream("the receipt was printed, but its number " + std::string(number)
+                            + " cannot be written to the check-number file " + checkNumberFile_ + ": "
+                            + error.message());
+        }
+    }
     return result;
 }
 

@@ -39,7 +39,8 @@ public:
     int SendCommandFile(const std::filesystem::path& file, unsigned count);
     int ReadAck();
     // Reads, checks and acknowledges the final answer and records the receipt number; the
-    // code is returned, not reported.
+    // code is returned, not reported. A number that cannot be recorded is said on stderr, and
+    // the run that printed the receipt ends with RuntimeError.
     int ReadFinalAnswer();
     // Shows the error as the settings or the test mode say, destroys the link and keeps
     // the code as the last error. Returns the code.
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<DeviceLink> link_;
     std::string checkNumberFile_;
     bool typeNotSavedTold_ = false;
+    bool checkNumberUnwritten_ = false;
     bool convert_ = false;
     ConversionTable table_{};
 };

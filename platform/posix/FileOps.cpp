@@ -28,6 +28,27 @@ bool CopyBytes(int from, int to)
     }
 }
 
+// The error the last failing call left, never none.
+std::error_code SystemReason()
+{
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Gives a plain file the mode made from its present one. The file is opened without
+// following a link, and changed through that descriptor, so that another user of a shared
+// folder who puts a link in its place cannot have another file changed.
+template <typename NewMode>
+bool ChangePermissions(const std::filesystem::path& file, NewMode newMode)
+{
+    int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool changed = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && fchmod(fd, newMode(status.st_mode)) == 0;
+    close(fd);
+    return changed;
+}
+
 } // namespace
 
 bool FileExists(const std::filesystem::path& file)
@@ -50,7 +71,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     if (source < 0)
         return false;
     struct stat status {};
-    std::string temporary = TemporaryPatternFor(to);
+    std::string temporary = TemporaryPatternFor(to).native();
     int target = fstat(source, &status) == 0 && S_ISREG(status.st_mode) ? mkostemp(temporary.data(), O_CLOEXEC) : -1;
     if (target < 0) {
         close(source);
@@ -72,26 +93,31 @@ bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::pa
     return link(from.c_str(), to.c_str()) == 0 || CopyFileOver(from, to);
 }
 
-bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
+bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why)
 {
+    why.clear();
     if (FileInUse(from) || FileInUse(to))
-        return false;
-    if (rename(from.c_str(), to.c_str()) == 0)
-        return true;
-    return errno == EXDEV && CopyFileOver(from, to) && DeleteFile(from);
+        why = std::make_error_code(std::errc::device_or_resource_busy);
+    else if (rename(from.c_str(), to.c_str()) != 0 && (errno != EXDEV || !CopyFileOver(from, to) || !DeleteFile(from)))
+        why = SystemReason();
+    return !why;
 }
 
-bool DeleteFile(const std::filesystem::path& file)
+bool DeleteFile(const std::filesystem::path& file, std::error_code& why)
 {
-    if (FileInUse(file) || FolderExists(file))
-        return false;
-    return unlink(file.c_str()) == 0;
+    why.clear();
+    if (FileInUse(file))
+        why = std::make_error_code(std::errc::device_or_resource_busy);
+    else if (FolderExists(file))
+        why = std::make_error_code(std::errc::is_a_directory);
+    else if (unlink(file.c_str()) != 0)
+        why = SystemReason();
+    return !why;
 }
 
 bool ResetAttributes(const std::filesystem::path& file)
 {
-    struct stat status {};
-    return stat(file.c_str(), &status) == 0 && chmod(file.c_str(), (status.st_mode & 07777) | S_IWUSR) == 0;
+    return ChangePermissions(file, [](mode_t mode) { return (mode & 07777) | S_IWUSR; });
 }
 
 std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
@@ -104,5 +130,5 @@ std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
 
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions)
 {
-    return chmod(file.c_str(), permissions & 0777) == 0;
+    return ChangePermissions(file, [permissions](mode_t) { return static_cast<mode_t>(permissions & 0777); });
 }

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,11 +15,6 @@ namespace {
 
 constexpr std::uint64_t LockPatience = 10000;
 constexpr std::uint64_t LockRetryInterval = 10;
-
-std::filesystem::path StoreFile(RegistryRoot root)
-{
-    return RegistryFolder() / (RootKeyName(root) + ".reg");
-}
 
 // The store folder's lock, held while it lives; the files themselves are replaced by
 // renames, so the lock is on the folder that stays.
@@ -65,6 +59,11 @@ std::filesystem::path RegistryFolder()
     return configured && *configured ? configured : "/var/lib/ventaro/registry";
 }
 
+std::filesystem::path RegistryStoreFile(RegistryRoot root)
+{
+    return RegistryFolder() / (RootKeyName(root) + ".reg");
+}
+
 std::string RootKeyName(RegistryRoot root)
 {
     switch (root) {
@@ -94,7 +93,7 @@ RegistrySnapshot ReadRegistry(RegistryRoot root)
     std::string name = RootKeyName(root);
     if (name.empty())
         return {RegistryFile::Parse(""), EINVAL};
-    int fd = open(StoreFile(root).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(RegistryStoreFile(root).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int error = errno;
         if (error == ENOENT)
@@ -128,21 +127,5 @@ bool ChangeRegistry(RegistryRoot root, const std::function<bool(RegistryFile&)>&
     RegistrySnapshot snapshot = ReadRegistry(root);
     if (snapshot.error != 0 || !change(snapshot.file))
         return false;
-    return ReplaceFileAtomically(StoreFile(root), snapshot.file.Text());
-}
-
-bool RegistryStoreIsPrivate()
-{
-    for (const std::filesystem::path& path : {RegistryFolder(), StoreFile(RegistryRoot::LocalMachine)}) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0) {
-            if (errno == ENOENT)
-                continue;
-            return false;
-        }
-        bool trustedOwner = status.st_uid == 0 || status.st_uid == geteuid();
-        if (!trustedOwner || (status.st_mode & (S_IWGRP | S_IWOTH)) || S_ISLNK(status.st_mode))
-            return false;
-    }
-    return true;
+    return ReplaceFileAtomically(RegistryStoreFile(root), snapshot.file.Text());
 }

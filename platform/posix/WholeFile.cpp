@@ -11,24 +11,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 namespace {
-
-// ".name.vtmp-" and six random characters: no file of anyone else's is named so.
-constexpr std::string_view LeftoverMark = ".vtmp-";
-constexpr size_t RandomPart = 6;
-
-bool IsLeftover(const std::string& name)
-{
-    return name.size() > 1 + LeftoverMark.size() + RandomPart && name.front() == '.'
-        && name.compare(name.size() - RandomPart - LeftoverMark.size(), LeftoverMark.size(), LeftoverMark) == 0;
-}
 
 bool WriteAndClose(int fd, std::string_view bytes)
 {
@@ -89,12 +77,30 @@ bool ReplaceUnflushed(const char* file, std::string_view bytes, std::optional<mo
     return false;
 }
 
-void SyncFolder(const std::filesystem::path& folder)
+// The folder's names on the disk: a file renamed into it stays renamed after a power cut.
+bool SyncFolder(const std::filesystem::path& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+// Everything up to the end, or nothing when a read fails.
+std::optional<std::string> ReadToEnd(int fd)
+{
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(buffer, static_cast<size_t>(got));
     }
 }
 
@@ -146,14 +152,15 @@ private:
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(content).str();
+    struct stat status {};
+    std::optional<std::string> content;
+    if (fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode))
+        content = ReadToEnd(fd);
+    close(fd);
+    return content;
 }
 
 std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::string_view bytes)
@@ -175,7 +182,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     std::filesystem::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = TemporaryPatternFor(file);
+    std::string pattern = TemporaryPatternFor(file).native();
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -187,29 +194,10 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
 
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && rename(pattern.c_str(), file.c_str()) == 0) {
-        SyncFolder(folder);
-        return true;
-    }
+    if (ok && rename(pattern.c_str(), file.c_str()) == 0)
+        return SyncFolder(folder);
     unlink(pattern.c_str());
     return false;
-}
-
-std::string TemporaryPatternFor(const std::filesystem::path& target)
-{
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    return (folder / ("." + target.filename().string() + std::string(LeftoverMark) + std::string(RandomPart, 'X'))).string();
-}
-
-void RemoveReplacementLeftovers(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(folder, error), end;
-    for (; !error && entries != end; entries.increment(error)) {
-        if (entries->is_regular_file(error) && !entries->is_symlink(error) && IsLeftover(entries->path().filename().string()))
-            std::filesystem::remove(entries->path(), error);
-        error.clear();
-    }
 }
 
 bool WriteFileUnflushed(const char* name, std::string_view bytes)

@@ -1,5 +1,7 @@
 #include "platform/FileOps.h"
 
+#include "platform/WholeFile.h"
+
 #include "platform/win32/FreshName.h"
 #include "platform/win32/HandleWrite.h"
 
@@ -14,15 +16,52 @@ constexpr unsigned Writable = 0666;
 constexpr unsigned ReadOnly = 0444;
 constexpr unsigned OwnerWrite = 0200;
 
+// The error the last failing call left.
+std::error_code SystemReason()
+{
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
 DWORD AttributesOf(const std::filesystem::path& file)
 {
     return GetFileAttributesW(file.c_str());
 }
 
-bool SetReadOnly(const std::filesystem::path& file, DWORD attributes, bool readOnly)
+// The attributes a program may set; the others are the system's to keep.
+constexpr DWORD Settable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+    | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Gives a plain file the attributes made from its present ones. The file is opened without
+// following a link and changed through that handle, so that a link put at its name cannot
+// have another file changed.
+template <typename NewAttributes>
+bool ChangeAttributes(const std::filesystem::path& file, NewAttributes newAttributes)
 {
-    attributes = readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
-    return SetFileAttributesW(file.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+    HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    FILE_BASIC_INFO information{};
+    bool changed = GetFileInformationByHandleEx(handle, FileBasicInfo, &information, sizeof information)
+        && !(information.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY));
+    if (changed) {
+        // Times of zero stay as they are.
+        FILE_BASIC_INFO wanted{};
+        wanted.FileAttributes = newAttributes(information.FileAttributes & Settable);
+        if (wanted.FileAttributes == 0)
+            wanted.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        changed = SetFileInformationByHandle(handle, FileBasicInfo, &wanted, sizeof wanted);
+    }
+    CloseHandle(handle);
+    return changed;
+}
+
+bool SetReadOnly(const std::filesystem::path& file, bool readOnly)
+{
+    return ChangeAttributes(file, [readOnly](DWORD attributes) {
+        return readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+    });
 }
 
 bool CopyBytes(HANDLE from, HANDLE to)
@@ -46,12 +85,12 @@ std::filesystem::path FlushedCopyBeside(HANDLE source, const std::filesystem::pa
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(source, &information))
         return {};
-    FreshFile copy = CreateFreshFile(ReplacementPatternFor(target));
+    FreshFile copy = CreateFreshFile(TemporaryPatternFor(target));
     if (copy.handle == INVALID_HANDLE_VALUE)
         return {};
     bool copied = CopyBytes(source, copy.handle) && FlushFileBuffers(copy.handle);
     copied = CloseHandle(copy.handle) && copied;
-    if (copied && (!(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) || SetReadOnly(copy.name, AttributesOf(copy.name), true)))
+    if (copied && (!(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) || SetReadOnly(copy.name, true)))
         return copy.name;
     DeleteFileW(copy.name.c_str());
     return {};
@@ -83,7 +122,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
         return false;
     if (MoveFileExW(copy.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    SetReadOnly(copy, AttributesOf(copy), false);
+    SetReadOnly(copy, false);
     DeleteFileW(copy.c_str());
     return false;
 }
@@ -93,19 +132,27 @@ bool LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::pa
     return CreateHardLinkW(to.c_str(), from.c_str(), nullptr) || CopyFileOver(from, to);
 }
 
-bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
+bool MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& why)
 {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+    why.clear();
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+        why = SystemReason();
+    return !why;
 }
 
-bool DeleteFile(const std::filesystem::path& file)
+bool DeleteFile(const std::filesystem::path& file, std::error_code& why)
 {
-    return DeleteFileW(file.c_str());
+    why.clear();
+    if (FolderExists(file))
+        why = std::make_error_code(std::errc::is_a_directory);
+    else if (!DeleteFileW(file.c_str()))
+        why = SystemReason();
+    return !why;
 }
 
 bool ResetAttributes(const std::filesystem::path& file)
 {
-    return SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return ChangeAttributes(file, [](DWORD) { return DWORD(FILE_ATTRIBUTE_NORMAL); });
 }
 
 std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
@@ -118,6 +165,5 @@ std::optional<unsigned> FilePermissions(const std::filesystem::path& file)
 
 bool SetFilePermissions(const std::filesystem::path& file, unsigned permissions)
 {
-    const DWORD attributes = AttributesOf(file);
-    return attributes != INVALID_FILE_ATTRIBUTES && SetReadOnly(file, attributes, !(permissions & OwnerWrite));
+    return SetReadOnly(file, !(permissions & OwnerWrite));
 }

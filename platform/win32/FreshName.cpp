@@ -9,7 +9,6 @@ namespace {
 
 constexpr size_t RandomPart = 6;
 constexpr int Attempts = 100;
-constexpr std::wstring_view LeftoverMark = L".vtmp-";
 
 // Lower case only: names that differ in case alone are one name on Windows.
 std::wstring RandomCharacters()
@@ -54,16 +53,4 @@ std::filesystem::path WriteUnderFreshName(const std::filesystem::path& pattern, 
         return file.name;
     DeleteFileW(file.name.c_str());
     return {};
-}
-
-std::filesystem::path ReplacementPatternFor(const std::filesystem::path& target)
-{
-    std::filesystem::path folder = target.parent_path().empty() ? L"." : target.parent_path();
-    return folder / (L"." + target.filename().native() + std::wstring(LeftoverMark) + std::wstring(RandomPart, L'X'));
-}
-
-bool IsReplacementLeftover(std::wstring_view name)
-{
-    return name.size() > 1 + LeftoverMark.size() + RandomPart && name.front() == L'.'
-        && name.substr(name.size() - RandomPart - LeftoverMark.size(), LeftoverMark.size()) == LeftoverMark;
 }

@@ -20,10 +20,3 @@ FreshFile CreateFreshFile(const std::filesystem::path& pattern);
 // are on the disk when it returns. The name, or empty, with nothing left behind, when the
 // file could not be made or written.
 std::filesystem::path WriteUnderFreshName(const std::filesystem::path& pattern, std::string_view bytes, bool flushed);
-
-// The pattern of the temporary file beside the target through which the target is replaced
-// whole: ".name.vtmp-XXXXXX", as no file of anyone else's is named.
-std::filesystem::path ReplacementPatternFor(const std::filesystem::path& target);
-
-// Whether a file name is one of those patterns with its X's drawn.
-bool IsReplacementLeftover(std::wstring_view name);

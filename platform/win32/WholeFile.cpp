@@ -17,7 +17,7 @@ namespace {
 // delete sharing, refuses the move, and nothing is left behind.
 bool ReplaceThroughTemporary(const std::filesystem::path& target, std::string_view bytes, bool durable)
 {
-    std::filesystem::path temporary = WriteUnderFreshName(ReplacementPatternFor(target), bytes, durable);
+    std::filesystem::path temporary = WriteUnderFreshName(TemporaryPatternFor(target), bytes, durable);
     if (temporary.empty())
         return false;
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
@@ -73,22 +73,6 @@ std::optional<std::string> WriteNewFile(const std::filesystem::path& file, std::
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
     return ReplaceThroughTemporary(file, bytes, true);
-}
-
-std::string TemporaryPatternFor(const std::filesystem::path& target)
-{
-    return TextOfPath(ReplacementPatternFor(target));
-}
-
-void RemoveReplacementLeftovers(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(folder, error), end;
-    for (; !error && entries != end; entries.increment(error)) {
-        if (entries->is_regular_file(error) && !entries->is_symlink(error) && IsReplacementLeftover(entries->path().filename().native()))
-            std::filesystem::remove(entries->path(), error);
-        error.clear();
-    }
 }
 
 bool WriteFileUnflushed(const char* name, std::string_view bytes)

@@ -55,7 +55,7 @@ struct Names {
 Names NamesIn(std::string_view text)
 {
     Names names;
-    for (const TextLine& line : SplitLines(text)) {
+    for (const TextLine& line : SplitLinesAtAnyEnd(text)) {
         if (names.lines.size() == NamesTaken)
             break;
         std::string_view trimmed = TrimBlanks(line.text);
@@ -89,7 +89,8 @@ void CheckWrite(const std::filesystem::path& file, const std::string& section, c
     Require(WriteIniValue(section, key, value, file), "the value is written");
     std::string after = ReadWholeFile(file).value_or("");
     if (!HasLineEnd(section) && !HasLineEnd(key) && !HasLineEnd(value))
-        Require(OnlyTheEntryChanged(ChangedLines(before, after), section, key, value), "nothing else is changed");
+        Require(OnlyTheEntryChanged(ChangedLines(before, after, SplitLinesAtAnyEnd), section, key, value),
+                "nothing else is changed");
     if (CanBeStored(section, key, value))
         Require(ReadIniValue(section, key, file) == value, "a value that can be stored is read back");
 }

@@ -160,6 +160,14 @@ TEST_F(InstallationRulesTest, ComponentsUnderFoldersGetTheirFoldersInTheSystemFo
     EXPECT_EQ(view.Text(Element::Label5), "Inregistrez: Controls/Grid.ocx");
 }
 
+TEST_F(InstallationRulesTest, AComponentWhoseRegistrationFailsIsInstalledAndTheFailureLogged)
+{
+    InstallPackage({{"bad.ocx", ComponentBytes(FAILING_COMPONENT)}});
+    EXPECT_EQ(Read(system / "bad.ocx"), ComponentBytes(FAILING_COMPONENT));
+    EXPECT_EQ(InstallationLines(), (std::vector<std::string>{"Copy Dll Win - bad.ocx", "Reg Dll Win - bad.ocx",
+                                                             "Reg Dll Win failed - bad.ocx (DllRegisterServer returned 0x80004005)"}));
+}
+
 TEST_F(InstallationRulesTest, LibraryThatRegistersIsAComponentRegisteredTwice)
 {
     InstallPackage({{"report.dll", ComponentBytes(REGISTERING_COMPONENT)}});

@@ -1,6 +1,7 @@
 #include "startup/UpdaterFixture.h"
 
 #include "support/ChildProcess.h"
+#include "support/Preloaded.h"
 #include "support/TempFolder.h"
 
 #include "platform/FileOps.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <map>
 
@@ -53,8 +56,9 @@ public:
 
     std::optional<int> StartAndKill(const std::string& variable)
     {
-        std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-        return Start({"LD_PRELOAD=" KILL_AT_RENAME, "ASAN_OPTIONS=" + sanitizer + ":verify_asan_link_order=0", variable});
+        std::vector<std::string> variables = PreloadVariables(KILL_AT_RENAME);
+        variables.push_back(variable);
+        return Start(variables);
     }
 
     // Every file of the till's folders with its permission bits and its bytes, this till's
@@ -155,6 +159,82 @@ TEST_F(KilledRunTest, KilledWhileHandlingWindowEventsTheNextStartFinishesTheJob)
     long pumps = std::stol(Workstation::Read(count));
     ASSERT_GT(pumps, 10);
     ExpectEveryKillFinished("VENTARO_KILL_AT_PUMP", pumps, std::max(1L, pumps / 25), clean);
+}
+
+// What a preloaded library saw a run flush and rename, in order: "fsync PATH", "syncfs
+// DEVICE", "rename FROM TO".
+std::vector<std::vector<std::string>> FlushesAndRenames(Workstation& till, const std::vector<std::string>& variables)
+{
+    fs::path log = till.root / "flushes.txt";
+    std::vector<std::string> preload = PreloadVariables(FLUSH_RECORDER);
+    preload.push_back("VENTARO_FLUSH_LOG=" + log.string());
+    preload.insert(preload.end(), variables.begin(), variables.end());
+    EXPECT_EQ(till.Start(preload), std::optional<int>(0));
+    std::vector<std::vector<std::string>> calls;
+    std::istringstream lines(Workstation::Read(log));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() > 1)
+            calls.push_back(fields);
+    }
+    return calls;
+}
+
+bool Names(const std::string& path, const fs::path& file)
+{
+    return fs::weakly_canonical(path) == fs::weakly_canonical(file);
+}
+
+// After the rename that put the file in place (at "placed") and before the one at "before":
+// a flush of its file system, or of the file and its folder.
+bool FlushedBetween(const std::vector<std::vector<std::string>>& calls, size_t placed, size_t before,
+                    const fs::path& file)
+{
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0)
+        return false;
+    bool fileSynced = false, folderSynced = false;
+    for (size_t at = placed + 1; at < before; ++at) {
+        const std::vector<std::string>& call = calls[at];
+        if (call[0] == "syncfs" && call[1] == std::to_string(status.st_dev))
+            return true;
+        fileSynced = fileSynced || (call[0] == "fsync" && Names(call[1], file));
+        folderSynced = folderSynced || (call[0] == "fsync" && Names(call[1], file.parent_path()));
+    }
+    return fileSynced && folderSynced;
+}
+
+// A power cut must not leave a list that says "installed" over files with lost bytes.
+TEST(PowerCut, TheInstalledFilesAreOnTheDiskBeforeTheLocalListNamesThem)
+{
+    Workstation till;
+    std::vector<std::vector<std::string>> calls = FlushesAndRenames(till, {});
+    fs::path local = till.root / "program/localupdate.dat";
+    auto recorded = std::find_if(calls.begin(), calls.end(),
+                                 [&](const auto& call) { return call[0] == "rename" && Names(call.at(2), local); });
+    ASSERT_NE(recorded, calls.end());
+    size_t listRenamed = static_cast<size_t>(recorded - calls.begin());
+    for (const char* member : {"program/a.txt", "program/c.txt", "program/sub/b.txt", "program/Ventaro.exe",
+                               "program/d.txt", "system/grid.ocx"}) {
+        fs::path file = till.root / member;
+        std::optional<size_t> placed;
+        for (size_t at = 0; at < listRenamed; ++at)
+            if (calls[at][0] == "rename" && Names(calls[at].at(2), file))
+                placed = at;
+        ASSERT_TRUE(placed) << member << " was never renamed into place";
+        EXPECT_TRUE(FlushedBetween(calls, *placed, listRenamed, file)) << member;
+    }
+}
+
+TEST(PowerCut, APackageWhoseFilesCannotBeFlushedIsNotRecorded)
+{
+    Workstation till;
+    FlushesAndRenames(till, {"VENTARO_FAIL_SYNCFS=1"});
+    EXPECT_EQ(Workstation::Read(till.root / "program/localupdate.dat"), "0|0|0|0|0|0\r\n");
+    EXPECT_EQ(Workstation::Read(till.root / "program/localupdate.log"), "0|old.txt|01.01.2020  10:00:00|1 KB\r\n");
 }
 
 } // namespace

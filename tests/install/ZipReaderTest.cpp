@@ -59,6 +59,18 @@ TEST_F(ZipReader, FilesThatAreNotArchivesAreRefused)
     }
 }
 
+// Another user of the program folder may put a link where a package was fetched to, to
+// have this user install what only this user may read.
+TEST_F(ZipReader, APackageThatIsALinkIsNotRead)
+{
+    fs::path elsewhere = folder.Write("private/secret.zip", BuildArchive({.members = {{.name = "a.txt", .content = "a"}}}).bytes);
+    fs::path package = folder / "package.zip";
+    fs::create_symlink(elsewhere, package);
+    EXPECT_FALSE(reader.OpenZip(package.string()));
+    EXPECT_EQ(listener.errors, (Errors{{2, "The file " + package.string() + " is not a Zip file"}}));
+    EXPECT_TRUE(installed.empty());
+}
+
 TEST_F(ZipReader, MissingArchiveAndNoArchiveOpenAreErrors)
 {
     std::string missing = (folder / "missing.zip").string();

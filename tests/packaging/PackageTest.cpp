@@ -1,16 +1,15 @@
-// The Debian package as a shop installs it: built as packagers build it, checked by lintian,
-// unpacked into a scratch root with its postinst run there, and its programs run from it.
-#include "support/ChildProcess.h"
+// The Debian package as a shop installs it: checked by lintian, unpacked into a scratch root
+// with its postinst run there, and its programs run from it.
+#include "packaging/Packaged.h"
+
 #include "support/Eventually.h"
-#include "support/TempFolder.h"
 
 #include "platform/Profile.h"
 #include "platform/WholeFile.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -19,90 +18,13 @@ namespace fs = std::filesystem;
 
 const fs::path LibraryFolder = fs::path("usr/lib") / LIBRARY_ARCHITECTURE;
 
-struct Step {
-    std::vector<std::string> command;
-    fs::path folder;
-};
-
-struct BuiltPackage {
-    fs::path deb;
-    std::string failure;
-};
-
-BuiltPackage BuildPackage()
+TEST_F(Packaged, LintianFindsNoErrorAndNoWarning)
 {
-    const fs::path build = PACKAGE_BUILD_DIR;
-    const fs::path out = build / "out";
-    std::error_code ignored;
-    fs::remove_all(out, ignored);
-    // GoogleTest and Google Benchmark are kept out: the build must not look for them.
-    const std::vector<Step> steps = {
-        {{CMAKE_COMMAND, "--preset", "package", "-B", build.string(), "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
-          "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"},
-         PROJECT_SOURCE_DIR},
-        {{CMAKE_COMMAND, "--build", build.string()}, PROJECT_SOURCE_DIR},
-        {{CPACK_COMMAND, "-G", "DEB", "-B", out.string()}, build},
-    };
-    for (const Step& step : steps) {
-        ChildSetup setup{.output = build.parent_path() / "package-step.log", .errors = build.parent_path() / "package-step.log",
-                         .folder = step.folder};
-        if (RunProgram(step.command, setup, std::chrono::minutes(20)).exitCode != 0)
-            return {{}, step.command[0] + " " + step.command[1] + " failed:\n" + ReadWholeFile(setup.output).value_or("")};
-    }
-    for (const auto& entry : fs::directory_iterator(out))
-        if (entry.path().extension() == ".deb")
-            return {entry.path(), {}};
-    return {{}, "cpack made no .deb"};
-}
-
-const BuiltPackage& Package()
-{
-    static const BuiltPackage built = BuildPackage();
-    return built;
-}
-
-CapturedRun RunIn(const TempFolder& work, const std::vector<std::string>& command, const std::vector<std::string>& variables = {},
-                  std::chrono::seconds limit = std::chrono::seconds(120))
-{
-    return RunCaptured(command, work.Path(), {.variables = variables}, limit);
-}
-
-unsigned ModeOf(const fs::path& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
-
-class Packaged : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Package().failure.empty()) << Package().failure;
-        ASSERT_EQ(RunIn(work, {"dpkg-deb", "-x", Package().deb.string(), root.string()}).exitCode, 0) << work.Read("run.err");
-        ASSERT_EQ(RunIn(work, {"dpkg-deb", "-e", Package().deb.string(), control.string()}).exitCode, 0) << work.Read("run.err");
-    }
-
-    // Runs a maintainer script on the scratch root, with the administration commands faked.
-    CapturedRun Maintain(const std::string& script, const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> command = {(control / script).string()};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return RunIn(work, command,
-                   {"DPKG_ROOT=" + root.string(), std::string("PATH=") + FAKE_ADMIN_FOLDER + ":/usr/sbin:/usr/bin:/sbin:/bin",
-                    "FAKE_ADMIN_LOG=" + (work / "admin.log").string()});
-    }
-
-    TempFolder work;
-    fs::path root = work / "root";
-    fs::path control = work / "control";
-    fs::path programFolder = root / "opt/ventaro";
-};
-
-TEST_F(Packaged, LintianFindsNoError)
-{
-    CapturedRun outcome = RunIn(work, {"lintian", "--fail-on", "error", Package().deb.string()}, {}, std::chrono::seconds(300));
+    CapturedRun outcome =
+        RunIn(work, {"lintian", "--fail-on", "error,warning", Package().deb.string()}, {}, std::chrono::seconds(300));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output << outcome.errors;
     EXPECT_EQ(outcome.output.find("E: "), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("W: "), std::string::npos) << outcome.output;
 }
 
 TEST_F(Packaged, LaysItsFilesOutAsDebianExpects)
@@ -121,9 +43,9 @@ TEST_F(Packaged, LaysItsFilesOutAsDebianExpects)
     EXPECT_EQ(fs::read_symlink(root / "usr/bin/ventaro-boot"), "../libexec/ventaro/ventaro-boot");
 
     std::string unit = ReadWholeFile(root / "usr/lib/systemd/system/ventaro-boot.service").value_or("");
-    EXPECT_NE(unit.find("\nUser=ventaro\nGroup=ventaro\nUMask=0002\nExecStart=/usr/libexec/ventaro/ventaro-boot\n"),
-              std::string::npos)
+    EXPECT_NE(unit.find("\nUser=ventaro\nGroup=ventaro\nExecStart=/usr/libexec/ventaro/ventaro-boot\n"), std::string::npos)
         << unit;
+    EXPECT_NE(unit.find("\nUMask=0002\n"), std::string::npos) << unit;
     EXPECT_EQ(unit.find("/usr/local/bin"), std::string::npos) << unit;
 }
 
@@ -168,17 +90,47 @@ TEST_F(Packaged, PostinstFillsTheProgramFolderAndKeepsWhatAnUpdateReplaced)
     EXPECT_TRUE(fs::exists(programFolder / "tillpost"));
 }
 
-class Installed : public Packaged {
-protected:
-    void SetUp() override
-    {
-        Packaged::SetUp();
-        if (HasFatalFailure())
-            return;
-        CapturedRun installed = Maintain("postinst", {"configure"});
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors;
+// Every member of the till's group may write the program folder: a link one of them plants
+// at a name the postinst copies through, or at a name it copies to, must not have root
+// write or hand over the file it leads to.
+TEST_F(Installed, TheNextConfigureFollowsNoLinkPlantedInTheProgramFolder)
+{
+    const fs::path outside = work.Write("outside/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    fs::permissions(outside, fs::perms(0644));
+    const fs::path notYet = work / "outside/shadow";
+    // A newer package, and the shop's settings gone, so that every name is copied in.
+    work.Write("root/usr/libexec/ventaro/update.exe", "update.exe of the newer package");
+    work.Write("root/usr/libexec/ventaro/tillpost", "tillpost of the newer package");
+    fs::remove(programFolder / "tillpost.ini");
+    for (const char* name : {"update.exe", "tillpost", "tillpost.ini"})
+        fs::create_symlink(outside, programFolder / (std::string(name) + ".dpkg-new"));
+    fs::create_symlink(notYet, programFolder / "tillpost.ini");
+
+    CapturedRun upgraded = Maintain("postinst", {"configure", "1.0.0.0"});
+
+    ASSERT_EQ(upgraded.exitCode, 0) << upgraded.errors;
+    EXPECT_EQ(upgraded.errors, "");
+    EXPECT_EQ(work.Read("outside/passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_EQ(ModeOf(outside), 0644u);
+    EXPECT_FALSE(fs::exists(notYet));
+    for (const char* program : {"update.exe", "tillpost"}) {
+        EXPECT_FALSE(fs::is_symlink(programFolder / program)) << program;
+        EXPECT_EQ(ReadWholeFile(programFolder / program), ReadWholeFile(root / "usr/libexec/ventaro" / program)) << program;
+        EXPECT_EQ(ModeOf(programFolder / program), 0755u) << program;
     }
-};
+    EXPECT_FALSE(fs::is_symlink(programFolder / "tillpost.ini"));
+    EXPECT_EQ(ReadWholeFile(programFolder / "tillpost.ini"), ReadWholeFile(root / "usr/share/ventaro/tillpost.ini"));
+    EXPECT_EQ(ModeOf(programFolder / "tillpost.ini"), 0664u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(programFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"tillpost", "tillpost.ini", "update.exe"}));
+    // What was copied in is what the checksums note, so the next upgrade replaces it again.
+    work.Write("root/usr/libexec/ventaro/update.exe", "update.exe of a third package");
+    ASSERT_EQ(Maintain("postinst", {"configure", "1.0.0.1"}).exitCode, 0);
+    EXPECT_EQ(work.Read("root/opt/ventaro/update.exe"), "update.exe of a third package");
+}
 
 TEST_F(Installed, TillpostSendsAReceiptToTheInstalledSimulator)
 {

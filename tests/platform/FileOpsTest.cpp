@@ -92,6 +92,21 @@ TEST(FileOps, ASecondNameHoldsTheContentAndAnExistingOneIsReplaced)
     EXPECT_EQ(folder.Read("grid.ocx"), "component");
 }
 
+TEST(FileOps, FailuresSayTheSystemsReason)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "sub");
+    std::error_code why;
+    EXPECT_FALSE(MoveFileOver(folder / "missing", folder / "a.txt", why));
+    EXPECT_EQ(why, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(DeleteFile(folder / "sub", why));
+    EXPECT_EQ(why, std::errc::is_a_directory);
+    EXPECT_TRUE(MoveFileOver(folder.Write("b.txt_temp", "new"), folder / "b.txt", why));
+    EXPECT_FALSE(why);
+    EXPECT_TRUE(DeleteFile(folder / "b.txt", why));
+    EXPECT_FALSE(why);
+}
+
 TEST(FileOps, ResetAttributesMakesAReadOnlyFileWritable)
 {
     TempFolder folder;

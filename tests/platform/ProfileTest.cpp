@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase {"KeepsLfLineEnds", "[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n[b]\ny=2\n"},
         WriteCase {"NewSectionAfterAnUnendedLine", "[a]\r\nx=1", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
         WriteCase {"EmptySection", "[a]\r\n[b]\r\n", "a", "k", "v", "[a]\r\nk=v\r\n[b]\r\n"},
-        WriteCase {"EmptyFile", "", "s", "k", "v", "[s]\r\nk=v\r\n"}),
+        WriteCase {"EmptyFile", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
+        WriteCase {"LoneCarriageReturnEndsALine", "x=1\n[Update\r", "Update", "k", "v", "x=1\n[Update\rk=v\r"},
+        WriteCase {"BlankLineAfterAFileOfLoneCarriageReturns", "[a]\rx=1\n\n[b]\r", "a", "k", "v",
+                   "[a]\rx=1\nk=v\n\n[b]\r"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 TEST(Profile, WriteCreatesTheFileWithCrLf)
@@ -161,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
                     JunkCase {"OnlyCarriageReturns", "[main]\rtype=0\r\r"},
                     JunkCase {"EqualsWithoutKey", "[main]\r\n=5\r\n==\r\n[]\r\n"}),
     [](const testing::TestParamInfo<JunkCase>& info) { return info.param.name; });
+
+// Whatever ends the file's last line, the writer puts the value where the reader looks.
+TEST(Profile, AValueWrittenIsTheValueRead)
+{
+    for (const char* ending : {"[Update", "[Update\r", "[Update\n", "[Update\r\n", "[Update]\r", "[Update\r\r",
+                               "[Update\rk=old", "[Update]\rk=old\r"}) {
+        TempFolder folder;
+        auto file = folder.Write("App.ini", std::string("[a]\nx=1\n") + ending);
+        ASSERT_TRUE(WriteProfileString(file, "Update", "k", "new"));
+        EXPECT_EQ(ReadProfileString(file, "Update", "k", ""), "new") << ending;
+    }
+}
 
 TEST(Profile, HeaderWithoutBracketNamesTheRestOfTheLine)
 {

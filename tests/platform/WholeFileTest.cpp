@@ -29,6 +29,7 @@ TEST(WholeFile, FailuresAreReported)
 {
     TempFolder folder;
     EXPECT_FALSE(ReadWholeFile(folder / "missing"));
+    EXPECT_FALSE(ReadWholeFile(folder.Path())); // neither an empty nor a short file
     EXPECT_FALSE(ReplaceFileAtomically(folder / "missing" / "file", "x"));
     fs::create_directory(folder / "folder");
     fs::create_directory(folder / "folder" / "sub");
@@ -54,7 +55,7 @@ TEST(WholeFile, ANewFileIsWrittenOnlyUnderAFreeName)
 TEST(WholeFile, LeftoversOfCutOffReplacementsAreFoundAndRemoved)
 {
     TempFolder folder;
-    fs::path pattern = PathOfText(TemporaryPatternFor(folder / "sub" / "list.dat"));
+    fs::path pattern = TemporaryPatternFor(folder / "sub" / "list.dat");
     EXPECT_EQ(pattern.parent_path(), folder / "sub");
     std::string leftover = TextOfPath(pattern.filename());
     leftover.replace(leftover.size() - 6, 6, "a8Zk2Q");

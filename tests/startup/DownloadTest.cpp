@@ -236,6 +236,21 @@ TEST_F(Download, TargetThatCannotBeCreatedIsNotAsked)
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// Another user of the program folder may put a link where the download goes.
+TEST_F(Download, ALinkAtTheTargetIsNotFollowed)
+{
+    server.AddFile("/index.dat", "1|x");
+    const std::filesystem::path outside = folder.Write("outside/passwd", "root:x:0:0\n");
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink(outside, target);
+
+    DownloadResult result = Get(server.Url("/index.dat"));
+
+    EXPECT_FALSE(result.arrived);
+    EXPECT_EQ(result.reason, "Cannot write " + target.string());
+    EXPECT_EQ(folder.Read("outside/passwd"), "root:x:0:0\n");
+}
+
 TEST_F(Download, BlanksAroundTheUrlRemoved)
 {
     server.AddFile("/index.dat", "1|x");

@@ -27,12 +27,15 @@ PublicKey MinisignKeys::Key(const char* name) const
     return ParsePublicKey(KeyLine(name)).key.value();
 }
 
-fs::path MinisignKeys::Sign(const char* name, const fs::path& file, SignedForm form, fs::path signature) const
+fs::path MinisignKeys::Sign(const char* name, const fs::path& file, SignedForm form, fs::path signature,
+                           std::string trustedComment) const
 {
     if (signature.empty())
         signature = file.string() + "." + name + ".minisig";
+    if (trustedComment.empty())
+        trustedComment = "timestamp:1\tfile:" + file.filename().string();
     std::vector<std::string> arguments = {"minisign", "-S", "-s", KeyFile(name, ".key"), "-m", file.string(),
-                                          "-x", signature.string(), "-t", "timestamp:1 file:" + file.filename().string()};
+                                          "-x", signature.string(), "-t", trustedComment};
     if (form == SignedForm::Legacy)
         arguments.push_back("-l");
     EXPECT_TRUE(Run(arguments)) << ReadWholeFile(folder_ / "errors").value_or("");

@@ -23,9 +23,11 @@ public:
     std::string KeyLine(const char* name) const;
 
     // The signature of file by key name, in the given form, in the file named, by default
-    // beside the file with the key's name in its own ("update_new.zip.a.minisig").
+    // beside the file with the key's name in its own ("update_new.zip.a.minisig"). Its trusted
+    // comment is the given one, by default minisign's form with timestamp 1 and the file's
+    // name ("timestamp:1<TAB>file:update_new.zip").
     std::filesystem::path Sign(const char* name, const std::filesystem::path& file, SignedForm form,
-                               std::filesystem::path signature = {}) const;
+                               std::filesystem::path signature = {}, std::string trustedComment = {}) const;
 
 private:
     bool Run(const std::vector<std::string>& arguments) const;

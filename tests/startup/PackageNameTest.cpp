@@ -11,7 +11,9 @@ TEST(PackageNameTest, OnlyPlainNamesOfNoneOfTheUpdatersFiles)
     for (const char* name : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd", "x\ny", "tab\there", "App.ini",
                              "index.dat", "localupdate.dat", "LocalUpdate.Log", "update.exe", "Update_New.exe",
                              "updatever.dat", "update_new.zip", "UpdateDebugger.log", "localupdate.bak", "ventaro.exe",
-                             "7.upd.partial", "7.upd.PARTIAL.validator"})
+                             "7.upd.partial", "7.upd.PARTIAL.validator", ".partial", "updaterun.journal",
+                             "index.timestamp", "tmpRollBack", "TMPROLLBACK.new", "tmpRollBack.added",
+                             "CheckInternet.txt", "tillpost", "Tillpost.ini"})
         EXPECT_FALSE(IsPlainPackageName(name, "Ventaro.exe")) << name;
     EXPECT_FALSE(IsPlainPackageName("Till.exe", "Till.exe"));
 }

@@ -160,6 +160,148 @@ TEST_P(PackageForgeries, AreNotInstalledAndAreOfferedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Sources, PackageForgeries, testing::Combine(SourceKinds, Forgeries), KindAndForgeryName);
 
+class Substitutions : public SignedSource<Kind> {};
+
+// The signature is sound, but names another file: a package cannot stand in for another.
+TEST_P(Substitutions, OfASignedPackageUnderAnotherPackagesNameAreRefused)
+{
+    PublishUpdates({1, 2}, "a");
+    Publish("1.upd", Read(source / "2.upd"));
+    Publish("1.upd.minisig", Read(source / "2.upd.minisig"));
+
+    ASSERT_TRUE(StartAndUpdate());
+
+    EXPECT_TRUE(Logged("Semnatura invalida: 1.upd"));
+    EXPECT_EQ(view.messages.back(), ExtractionError);
+    EXPECT_FALSE(fs::exists(program / "2.upd.txt"));
+    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
+    ExpectNoSignatureLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, Substitutions, SourceKinds, [](const auto& info) { return KindName(info.param); });
+
+// A list signed after another, each by its trusted comment.
+struct ListAfterList {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool secondTaken;
+};
+
+class ListTimestamps : public SignedSource<std::tuple<Kind, ListAfterList>> {};
+
+// A server, or someone between it and the till, cannot hold a till on a list it has seen
+// replaced by a newer one.
+TEST_P(ListTimestamps, NeverGoBack)
+{
+    const ListAfterList& lists = std::get<ListAfterList>(GetParam());
+    PublishUpdates({1}, "a");
+    PublishSignature("index.dat", "a", SignedForm::PreHashed, lists.first);
+    ASSERT_FALSE(Start());
+    ASSERT_EQ(view.ListLines(Element::lstUpdate), std::vector<std::string> {"1"});
+
+    NewProcess();
+    PublishUpdates({1, 2}, "a");
+    PublishSignature("index.dat", "a", SignedForm::PreHashed, lists.second);
+    Start();
+
+    if (lists.secondTaken) {
+        EXPECT_EQ(view.ListLines(Element::lstUpdate), (std::vector<std::string> {"1", "2"}));
+    } else {
+        EXPECT_TRUE(Logged("Semnatura invalida: index.dat"));
+        EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
+        EXPECT_FALSE(fs::exists(program / "index.dat"));
+    }
+    ExpectNoSignatureLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ListTimestamps,
+    testing::Combine(
+        SourceKinds,
+        testing::Values(
+            ListAfterList {"Older", "timestamp:1700000200\tfile:index.dat", "timestamp:1700000100\tfile:index.dat", false},
+            ListAfterList {"Equal", "timestamp:1700000200\tfile:index.dat", "timestamp:1700000200\tfile:index.dat", true},
+            ListAfterList {"Newer", "timestamp:1700000100\tfile:index.dat\thashed",
+                           "timestamp:1700000200\tfile:index.dat\thashed", true},
+            ListAfterList {"WithoutTimestamp", "timestamp:1700000200\tfile:index.dat", "file:index.dat", true},
+            ListAfterList {"FreeComment", "timestamp:1700000200", "signed by the shop", true})),
+    [](const auto& info) {
+        return KindName(std::get<Kind>(info.param)) + std::get<ListAfterList>(info.param).name;
+    });
+
+class ListTimeKept : public SignedSource<Kind> {};
+
+// A list is taken only with its time kept, or an older one could follow it.
+TEST_P(ListTimeKept, OrTheListIsNotTaken)
+{
+    PublishUpdates({1}, "a");
+    PublishSignature("index.dat", "a", SignedForm::PreHashed, "timestamp:1700000000\tfile:index.dat");
+    fs::create_directory(program / "index.timestamp");
+    testing::internal::CaptureStderr();
+
+    std::optional<ProcessStopped> stopped = Start();
+
+    std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(Logged("Semnatura invalida: index.dat"));
+    EXPECT_NE(errors.find("the time it was signed at cannot be kept in " + (program / "index.timestamp").string()),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ListTimeKept, SourceKinds, [](const auto& info) { return KindName(info.param); });
+
+// A run killed while it installed is run again from the list its journal keeps.
+struct KilledRunList {
+    const char* name;
+    const char* added; // to the list the journal keeps, after it was signed
+    bool reupdate;     // the till's own list, which the journal keeps without a signature
+    bool taken;
+};
+
+class KilledRunLists : public SignedSource<std::tuple<Kind, KilledRunList>> {};
+
+TEST_P(KilledRunLists, AreCheckedAgainBeforeUse)
+{
+    const KilledRunList& list = std::get<KilledRunList>(GetParam());
+    PublishUpdates({1, 2}, "a");
+    Publish("index.dat", "1|01.02.2024|1.upd|Update 1||\r\n");
+    PublishSignature("index.dat", "a");
+    RunJournal killed;
+    killed.serverListBytes = Read(source / "index.dat") + list.added;
+    killed.reupdate = list.reupdate;
+    if (list.reupdate)
+        std::ofstream(program / "localupdate.bak", std::ios::binary) << killed.serverListBytes;
+    else
+        killed.serverListSignature = Read(source / "index.dat.minisig");
+    WriteRunJournal(RunJournalFile(program), killed);
+
+    ASSERT_TRUE(Start());
+
+    if (list.taken) {
+        EXPECT_EQ(Read(program / "1.upd.txt"), "from 1.upd");
+        EXPECT_EQ(Read(program / "localupdate.dat"), killed.serverListBytes);
+    } else {
+        EXPECT_TRUE(Logged("Semnatura invalida: index.dat"));
+        EXPECT_FALSE(fs::exists(program / "1.upd.txt"));
+        EXPECT_FALSE(fs::exists(program / "2.upd.txt"));
+        EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
+    }
+    ExpectNoSignatureLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, KilledRunLists,
+                         testing::Combine(SourceKinds,
+                                          testing::Values(KilledRunList {"AsSigned", "", false, true},
+                                                          KilledRunList {"Altered", "2|01.02.2024|2.upd|Update 2||\r\n",
+                                                                         false, false},
+                                                          KilledRunList {"ReUpdate", "", true, true})),
+                         [](const auto& info) {
+                             return KindName(std::get<Kind>(info.param)) + std::get<KilledRunList>(info.param).name;
+                         });
+
 class RevisedPackageForgeries : public SignedSource<std::tuple<Kind, Forgery>> {};
 
 TEST_P(RevisedPackageForgeries, AreNotReinstalled)

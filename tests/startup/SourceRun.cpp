@@ -33,11 +33,12 @@ void SourceRun::Withdraw(const std::string& name)
         server->AddBehaviour("/VentaroUpdate/" + name, LoopbackHttpServer::Behaviour::Status, "404");
 }
 
-void SourceRun::PublishSignature(const std::string& name, const char* key, SignedForm form)
+void SourceRun::PublishSignature(const std::string& name, const char* key, SignedForm form,
+                                 const std::string& trustedComment)
 {
     fs::path signature = root / "signatures" / (name + ".minisig");
     fs::create_directories(signature.parent_path());
-    Keys().Sign(key, source / name, form, signature);
+    Keys().Sign(key, source / name, form, signature, trustedComment);
     Publish(name + ".minisig", ReadWholeFile(signature).value_or(""));
 }
 

@@ -28,8 +28,10 @@ protected:
     // Publishes the file in the source, or takes it away.
     void Publish(const std::string& name, const std::string& bytes);
     void Withdraw(const std::string& name);
-    // Publishes the file's signature by the key ("a" or "b") as name + ".minisig".
-    void PublishSignature(const std::string& name, const char* key, SignedForm form = SignedForm::PreHashed);
+    // Publishes the file's signature by the key ("a" or "b") as name + ".minisig", with the
+    // trusted comment given, or else minisign's form naming the file.
+    void PublishSignature(const std::string& name, const char* key, SignedForm form = SignedForm::PreHashed,
+                          const std::string& trustedComment = {});
     // "index.dat" of the records, and a package of one member for each ("1.upd" brings
     // "1.upd.txt"), each signed by the key when one is given.
     void PublishUpdates(const std::vector<int>& numbers, const char* key = nullptr);

@@ -197,36 +197,77 @@ TEST_P(PrinterRun, BadFinalAnswerIsRefusedTwiceAndStillRecorded)
     EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|CRC error!"});
 }
 
+// How a command-line run went.
+struct SenderRun {
+    int code = -1;
+    std::string errors;
+    std::vector<std::string> shown;
+};
+
+// A command-line run of a receipt by an ordinary user, the folder of the check-number file
+// (folder "log" of the sender's) read-only, errors shown.
+SenderRun RunWithReadOnlyLogFolder(SenderFixture& sender)
+{
+    const std::filesystem::path log = sender.folder / "log";
+    std::filesystem::create_directories(log);
+    sender.Setting("log", "file", (log / "check.ini").string());
+    sender.Setting("error", "show", "1");
+    const std::filesystem::path receipt = sender.folder.Write("receipt.txt", Receipt({}));
+    std::filesystem::permissions(sender.folder.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(log, std::filesystem::perms(0555));
+    RecordingDisplay display;
+    Printer printer(sender.Settings(), display);
+
+    SenderRun run;
+    testing::internal::CaptureStderr();
+    {
+        OrdinaryUser user;
+        EXPECT_TRUE(user.Ready());
+        if (user.Ready())
+            run.code = RunCommandLine(printer, receipt.string(), "0", sender.Address());
+    }
+    run.errors = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(log, std::filesystem::perms::owner_all);
+    run.shown = display.shown;
+    return run;
+}
+
 // A stale file would give the caller the previous receipt's number as this one's.
 TEST(CheckNumberFile, ThatCannotBeDeletedEndsTheRunBeforeAnythingIsSent)
 {
     SenderFixture sender(SimulatorTransport::Tcp);
     const std::filesystem::path check = sender.folder / "log" / "check.ini";
     sender.folder.Write("log/check.ini", "[check]\r\nnumber=00041\r\n");
-    sender.Setting("log", "file", check.string());
-    sender.Setting("error", "show", "1");
     sender.Setting("error", "shownum", "1");
-    const std::filesystem::path receipt = sender.folder.Write("receipt.txt", Receipt({}));
-    std::filesystem::permissions(sender.folder.Path(), std::filesystem::perms(0755));
-    std::filesystem::permissions(check.parent_path(), std::filesystem::perms(0555));
-    RecordingDisplay display;
-    Printer printer(sender.Settings(), display);
 
-    testing::internal::CaptureStderr();
-    int code = -1;
-    {
-        OrdinaryUser user;
-        ASSERT_TRUE(user.Ready());
-        code = RunCommandLine(printer, receipt.string(), "0", sender.Address());
-    }
-    const std::string errors = testing::internal::GetCapturedStderr();
-    std::filesystem::permissions(check.parent_path(), std::filesystem::perms::owner_all);
+    SenderRun run = RunWithReadOnlyLogFolder(sender);
 
-    EXPECT_EQ(code, RuntimeError);
-    EXPECT_EQ(errors, "tillpost: the check-number file " + check.string() + " cannot be deleted: Permission denied\n");
-    EXPECT_EQ(display.shown, std::vector<std::string>{"Fiscal Printer|Runtime error/exception!\r\nError code: 51"});
+    EXPECT_EQ(run.code, RuntimeError);
+    EXPECT_EQ(run.errors, "tillpost: the check-number file " + check.string() + " cannot be deleted: Permission denied\n");
+    EXPECT_EQ(run.shown, std::vector<std::string>{"Fiscal Printer|Runtime error/exception!\r\nError code: 51"});
     EXPECT_TRUE(sender.Frames().empty());
     EXPECT_EQ(sender.folder.Read("log/check.ini"), "[check]\r\nnumber=00041\r\n");
+}
+
+// The printer answered: the caller must learn that the receipt was printed all the same.
+TEST(CheckNumberFile, ThatCannotBeWrittenAfterTheFinalAnswerEndsTheRunWithItsReason)
+{
+    SimulatorConfig config;
+    config.receiptNumber = 4711;
+    SenderFixture sender(SimulatorTransport::Tcp, config);
+    const std::filesystem::path check = sender.folder / "log" / "check.ini";
+
+    SenderRun run = RunWithReadOnlyLogFolder(sender);
+
+    EXPECT_EQ(run.code, RuntimeError);
+    EXPECT_EQ(run.errors, "tillpost: the receipt was printed, but its number 04711 cannot be written to the "
+                          "check-number file " + check.string() + ": Permission denied\n");
+    EXPECT_EQ(run.shown, std::vector<std::string>{"Fiscal Printer|Runtime error/exception!"});
+    // The printer's answer was sound, and it is told so.
+    std::vector<std::string> frames = sender.ReceiptFrames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames.back(), Sealed("\x06" "123456"));
+    EXPECT_FALSE(std::filesystem::exists(check));
 }
 
 // The run goes on with the type it found; the settings file keeps the old one.

@@ -3,6 +3,9 @@
 
 #include "platform/WholeFile.h"
 #include "update/startup/SignatureCheck.h"
+#include "update/startup/TrustedComment.h"
+
+#include <ctime>
 
 namespace {
 
@@ -38,8 +41,11 @@ protected:
                                          source / "updatever.dat", source / "index.dat"};
 };
 
+// Each signature names its file and the time it was made, so that a till takes neither a file
+// in place of another nor a list older than one it took.
 TEST_F(SignedSource, EveryFileHasASignatureThatVerifies)
 {
+    const std::uint64_t before = static_cast<std::uint64_t>(std::time(nullptr));
     CapturedRun outcome = Publish(description, {"--sign", key.string()});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     std::vector<fs::path> expected;
@@ -48,6 +54,9 @@ TEST_F(SignedSource, EveryFileHasASignatureThatVerifies)
         expected.push_back(file.string() + ".minisig");
         SignatureCheck check = VerifyFileSignature(publicKey, file, file.string() + ".minisig");
         EXPECT_TRUE(check.ok) << file << ": " << check.reason;
+        TrustedComment comment = ReadTrustedComment(check.trustedComment);
+        EXPECT_EQ(comment.file, file.filename().string());
+        EXPECT_GE(comment.timestamp.value_or(0), before) << check.trustedComment;
     }
     EXPECT_EQ(Published(outcome), expected);
 }

@@ -55,6 +55,12 @@ TEST_F(UpdateInformationTest, FileNodesAreTheHistorysFilesInOrderNamedAsOnDisk)
     EXPECT_EQ(information.nodes[0].files,
               (std::vector<std::string> {"VENTARO.EXE", "data/stoc nou.dat", "update.exe"}));
     EXPECT_TRUE(information.nodes[1].files.empty());
+    // The last node in the tree's order: the last update, which has no files.
+    EXPECT_EQ(information.LastNode().update, 1);
+    EXPECT_EQ(information.LastNode().file, -1);
+    information.nodes.pop_back();
+    EXPECT_EQ(information.LastNode().update, 0);
+    EXPECT_EQ(information.LastNode().file, 2);
 }
 
 TEST_F(UpdateInformationTest, AFileNodeShowsItsUpdatesDetailsWithTheReleaseDateTrimmed)

@@ -1,6 +1,6 @@
 #include "SkinArt.h"
 
-#include "update/ui/SkinColors.h"
+#include "update/ui/qt/SkinPalette.h"
 
 #include <QLinearGradient>
 #include <QPainter>

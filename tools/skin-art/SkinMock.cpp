@@ -1,6 +1,6 @@
 #include "SkinMock.h"
 
-#include "update/ui/SkinColors.h"
+#include "update/ui/qt/SkinPalette.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "update/install/InstallMember.h"
 
 #include "update/install/FileVersionNumber.h"
+#include "update/install/LoggedRegistration.h"
 #include "update/install/RollbackStore.h"
 #include "update/install/MemberName.h"
 
@@ -157,7 +158,7 @@ void InstallInSystemFolder(Member& member)
     }
     AddLogLine(updater, "Reg Dll Win - " + member.name);
     updater.view.SetText(Element::Label5, "Inregistrez: " + PrettyPath(member.name));
-    RegisterComponent(target);
+    RegisterComponentLogged(updater, target, member.name);
 }
 
 } // namespace
@@ -179,7 +180,8 @@ void InstallMember(Installation& installation, const std::string& folder, const 
     if (pointOfSale)
         CopyFileOver(member.temporary, safetyCopy);
 
-    if (IsSystemComponent(member.temporary))
+    bool component = IsSystemComponent(member.temporary);
+    if (component)
         InstallInSystemFolder(member);
     else
         InstallInProgramFolder(member);
@@ -194,4 +196,7 @@ void InstallMember(Installation& installation, const std::string& folder, const 
         CopyFileOver(safetyCopy, target);
     }
     DeleteFile(safetyCopy);
+    installation.placedFiles.push_back(component ? fs::path(updater.state.SystemFolder) / name : target);
+    if (FileExists(member.temporary))
+        installation.placedFiles.push_back(member.temporary);
 }

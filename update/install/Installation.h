@@ -4,8 +4,10 @@
 
 #include "update/startup/Updater.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 // The updater's installing half: the update run, the rules that put each member in place,
 // the rollback and the update from a local folder. It works on the updater's state and
@@ -20,6 +22,9 @@ struct Installation {
     bool finishingEarlierRun = false;
     // Members handed to the installation rules in the current package.
     int membersInstalled = 0;
+    // Where the current package's members went, and the new files left for the next boot:
+    // all on the disk before the package counts as installed.
+    std::vector<std::filesystem::path> placedFiles;
     // The programs running when the current package's extraction began, in lower case.
     std::set<std::string> runningPrograms;
 };

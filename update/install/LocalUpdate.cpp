@@ -74,7 +74,8 @@ void LoadUpdateLocal(Installation& installation)
 
     fs::path index = updater.InProgramFolder("index.dat");
     DeleteFile(index);
-    FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index);
+    state.ServerListSignature
+        = FetchSourceFile(updater, {state.LocalFolder, true}, "index.dat", index, SourceFileKind::List).signature;
     ReadUpdateLists(updater);
     ChooseOfferedUpdates(state, view);
     ReinstallRevisedUpdates(updater, {{state.LocalFolder, true}, false, false});

@@ -5,6 +5,7 @@
 
 #include "update/startup/DebugView.h"
 
+#include "platform/DiskFlush.h"
 #include "platform/EventPump.h"
 
 namespace {
@@ -71,6 +72,7 @@ PackageExtraction ExtractPackage(Installation& installation, const std::filesyst
 {
     installation.run.packageFailure.clear();
     installation.membersInstalled = 0;
+    installation.placedFiles.clear();
     installation.runningPrograms = installation.updater.processes.RunningProgramNames();
     MainWindowListener listener(installation, showProgress);
     ZipExtractionClass reader(listener, [&installation](const std::string& folder, const std::string& name,
@@ -85,5 +87,13 @@ PackageExtraction ExtractPackage(Installation& installation, const std::filesyst
     // A member the reader passed over without a word (a broken header, data cut short) is
     // as much missing as one it reported.
     bool complete = installation.run.packageFailure.empty() && installation.membersInstalled == listener.listed;
-    return complete ? PackageExtraction::Extracted : PackageExtraction::Incomplete;
+    if (!complete)
+        return PackageExtraction::Incomplete;
+    // The lists record the package as installed: after a power cut its files must be there.
+    if (std::optional<std::string> failure = FlushToDisk(installation.placedFiles)) {
+        installation.run.packageFailure = "Can't flush to the disk " + *failure;
+        AddLogLine(installation.updater, installation.run.packageFailure);
+        return PackageExtraction::Incomplete;
+    }
+    return PackageExtraction::Extracted;
 }

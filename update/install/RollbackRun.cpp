@@ -1,13 +1,13 @@
 #include "update/install/RollbackRun.h"
 
 #include "update/install/DeferredFiles.h"
+#include "update/install/LoggedRegistration.h"
 #include "update/install/MemberName.h"
 #include "update/install/RollbackStore.h"
 
 #include "update/startup/DebugView.h"
 #include "update/startup/LastLine.h"
 
-#include "platform/Components.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/TextLines.h"
@@ -106,7 +106,7 @@ std::vector<std::string> RollbackRun(Installation& installation, const fs::path&
             if (!PutBackAtBoot(installation, copy, target, deferredCount))
                 notPutBack.push_back(target.string());
         } else if (IsComponentPath(target.string())) {
-            RegisterComponent(target);
+            RegisterComponentLogged(installation.updater, target, *name);
         }
     }
     DeleteFile(index);

@@ -73,6 +73,7 @@ RunJournal InstallingJournal(const Updater& updater)
     journal.localFolder = updater.state.LocalFolder;
     journal.reupdate = updater.state.ReupdateMode;
     journal.serverListBytes = updater.state.ServerListBytes;
+    journal.serverListSignature = updater.state.ServerListSignature;
     return journal;
 }
 

@@ -1,6 +1,6 @@
 #include "update/startup/DebugLog.h"
 
-#include <fstream>
+#include "platform/FileHandle.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ std::string DebugLogBlock(const std::vector<std::string>& entries, const std::tm
 bool WriteDebugLog(const std::vector<std::string>& entries, const std::filesystem::path& file)
 {
     std::time_t now = std::time(nullptr);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << DebugLogBlock(entries, *std::localtime(&now));
-    out.close();
-    return !out.fail();
+    FileHandle out(file, FileHandle::Access::Appending);
+    bool written = out.Write(DebugLogBlock(entries, *std::localtime(&now)));
+    return out.Close() && written;
 }

@@ -10,5 +10,5 @@
 std::string DebugLogBlock(const std::vector<std::string>& entries, const std::tm& localTime);
 
 // Appends the block of the entries, stamped with the current local time, to the file,
-// creating it. False when the file could not be written.
+// creating it; a link at its name is not followed. False when the file could not be written.
 bool WriteDebugLog(const std::vector<std::string>& entries, const std::filesystem::path& file);

@@ -9,9 +9,12 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> UpdaterFiles = {
-    "index.dat", "localupdate.dat", "localupdate.bak", "localupdate.log", "App.ini",
-    "update.exe", "Update_New.exe", "updatever.dat", "update_new.zip", "UpdateDebugger.log",
+// The files of the program folder that the updater and the till's programs own.
+constexpr std::array<std::string_view, 18> UpdaterFiles = {
+    "index.dat",         "localupdate.dat",   "localupdate.bak", "localupdate.log", "App.ini",
+    "update.exe",        "Update_New.exe",    "updatever.dat",   "update_new.zip",  "UpdateDebugger.log",
+    "updaterun.journal", "index.timestamp",   "tmpRollBack",     "tmpRollBack.new", "tmpRollBack.added",
+    "CheckInternet.txt", "tillpost",          "tillpost.ini",
 };
 
 bool IsControl(char c)

@@ -6,8 +6,9 @@
 
 // A package field of a list names a file of the source and a file of the program folder, so
 // it is used only when it is a plain file name: not empty, "." or "..", without "/", "\" or
-// control characters, none of the updater's own files or the point-of-sale program, and not
-// ending as what is kept of a package download that ended early.
+// control characters, none of the files the updater and the till's programs own (its lists,
+// journal and rollback stores, "tillpost" and its settings) or the point-of-sale program, and
+// not ending as what is kept of a package download that ended early.
 bool IsPlainPackageName(std::string_view name, std::string_view posAppName);
 
 // The number a package's name gives its update: the text before its first "-" read as a

@@ -78,6 +78,7 @@ std::optional<RunJournal> ReadRunJournal(const std::filesystem::path& file)
     journal.localFolder = values["localFolder"];
     journal.reupdate = values["reupdate"] == "1";
     journal.serverListBytes = values["serverList"];
+    journal.serverListSignature = values["serverListSignature"];
     journal.localListBytes = values["localList"];
     journal.historyLines = values["history"];
     const std::string& size = values["historySizeBefore"];
@@ -96,6 +97,7 @@ bool WriteRunJournal(const std::filesystem::path& file, const RunJournal& journa
     add("localFolder", journal.localFolder);
     add("reupdate", journal.reupdate ? "1" : "0");
     add("serverList", journal.serverListBytes);
+    add("serverListSignature", journal.serverListSignature);
     add("localList", journal.localListBytes);
     add("history", journal.historyLines);
     add("historySizeBefore", std::to_string(journal.historySizeBefore));

@@ -17,6 +17,9 @@ struct RunJournal {
     std::string localFolder;
     bool reupdate = false;
     std::string serverListBytes;
+    // The text of the list's signature when the source is signed, so that the list is checked
+    // again before it is used again.
+    std::string serverListSignature;
 
     // The recording: the local list to write (unless the run restores the one it re-applied),
     // the history records and the size of the history before them, the files left for the

@@ -47,7 +47,7 @@ Reading ReadUpTo(const fs::path& file, std::uintmax_t limit, std::string& bytes)
 
 SignatureCheck Refused(std::string reason)
 {
-    return {false, std::move(reason)};
+    return {false, std::move(reason), ""};
 }
 
 bool Verifies(const SignatureBytes& signature, std::span<const unsigned char> message, const PublicKey& key)
@@ -118,7 +118,7 @@ SignatureCheck VerifySignature(const PublicKey& key, const fs::path& file, const
     global += signature.trustedComment;
     if (!Verifies(signature.globalSignature, BytesOf(global), key))
         return Refused("the trusted comment does not match its signature");
-    return {true, ""};
+    return {true, "", signature.trustedComment};
 }
 
 SignatureCheck VerifyFileSignature(const PublicKey& key, const fs::path& file, const fs::path& signatureFile)

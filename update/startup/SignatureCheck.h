@@ -15,6 +15,8 @@ struct SignatureCheck {
     bool ok = false;
     // When not ok, why: "the signature does not match the file".
     std::string reason;
+    // When ok, the trusted comment the signature vouches for.
+    std::string trustedComment;
 };
 
 // Ed25519 takes a legacy-signed message whole, so the file is then held in memory: larger

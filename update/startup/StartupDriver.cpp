@@ -89,12 +89,18 @@ void ShowSettingsPanel(Updater& updater)
 // cannot be read.
 void FetchServerList(Updater& updater, bool finishingKilledRun)
 {
+    UpdaterState& state = updater.state;
     std::filesystem::path index = updater.InProgramFolder("index.dat");
-    if (finishingKilledRun) {
-        ReplaceFileAtomically(index, updater.state.Trust.TrustsAnything() ? updater.state.ServerListBytes : "");
-    } else if (!updater.state.ReupdateMode) {
+    if (finishingKilledRun && state.ReupdateMode) {
+        // A re-update installs again from the till's own list, which no source signed.
+        ReplaceFileAtomically(index, state.Trust.TrustsAnything() ? state.ServerListBytes : "");
+    } else if (finishingKilledRun) {
+        state.ServerListSignature
+            = TakeKeptList(updater, state.ServerListBytes, state.ServerListSignature, index).signature;
+    } else if (!state.ReupdateMode) {
         DeleteFile(index);
-        FetchSourceFile(updater, CurrentSource(updater.state), "index.dat", index);
+        state.ServerListSignature
+            = FetchSourceFile(updater, CurrentSource(state), "index.dat", index, SourceFileKind::List).signature;
     }
 }
 
@@ -164,6 +170,7 @@ void Form_Load(Updater& updater)
         state.LocalFolder = killedRun->localFolder;
         state.ReupdateMode = killedRun->reupdate;
         state.ServerListBytes = killedRun->serverListBytes;
+        state.ServerListSignature = killedRun->serverListSignature;
     }
     switch (mode) {
     case RunMode::Rollback:

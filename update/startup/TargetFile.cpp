@@ -6,29 +6,45 @@ constexpr std::size_t BufferBytes = 256 * 1024;
 
 } // namespace
 
-TargetFile::TargetFile(std::filesystem::path file, Opening opening) : file_(std::move(file)), buffer_(BufferBytes)
+TargetFile::TargetFile(std::filesystem::path file, Opening opening)
+    : file_(std::move(file)),
+      handle_(file_, opening == Opening::Appending ? FileHandle::Access::Appending : FileHandle::Access::WritingAnew),
+      opened_(handle_.IsOpen()), failed_(!opened_)
 {
-    out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.open(file_, std::ios::binary | (opening == Opening::Appending ? std::ios::app : std::ios::trunc));
-    opened_ = out_.is_open();
+    buffer_.reserve(BufferBytes);
+}
+
+TargetFile::~TargetFile()
+{
+    WriteBuffered();
+}
+
+bool TargetFile::WriteBuffered()
+{
+    if (!failed_ && !buffer_.empty())
+        failed_ = !handle_.Write(buffer_);
+    buffer_.clear();
+    return !failed_;
 }
 
 bool TargetFile::Append(std::string_view bytes)
 {
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return out_.good();
+    if (failed_)
+        return false;
+    buffer_.append(bytes);
+    return buffer_.size() < BufferBytes || WriteBuffered();
 }
 
 bool TargetFile::Finish()
 {
-    out_.close();
-    return opened_ && !out_.fail();
+    bool written = WriteBuffered();
+    bool closed = !handle_.IsOpen() || handle_.Close();
+    return opened_ && written && closed;
 }
 
 bool TargetFile::Empty()
 {
-    out_.close();
-    std::ofstream emptied(file_, std::ios::binary | std::ios::trunc);
-    emptied.close();
-    return !emptied.fail();
+    Finish();
+    buffer_.clear();
+    return FileHandle(file_, FileHandle::Access::WritingAnew).Close();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/FileHandle.h"
+
 #include <filesystem>
-#include <fstream>
+#include <string>
 #include <string_view>
-#include <vector>
 
 // The file a download writes its body into. It is made empty at once, so that a download
 // that fails before its first byte leaves an empty file, and it is emptied again when the
@@ -18,6 +19,10 @@ public:
     // False when the file could not be created.
     bool Opened() const { return opened_; }
 
+    ~TargetFile();
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
     // False once any write has failed.
     bool Append(std::string_view bytes);
 
@@ -30,9 +35,13 @@ public:
     const std::filesystem::path& Path() const { return file_; }
 
 private:
+    // Writes out what is buffered; false once any write has failed.
+    bool WriteBuffered();
+
     std::filesystem::path file_;
+    FileHandle handle_;
     // Pieces are small; the file is written in large blocks all the same.
-    std::vector<char> buffer_;
-    std::ofstream out_;
+    std::string buffer_;
     bool opened_ = false;
+    bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "update/startup/UpdateList.h"
 
 #include "platform/EventPump.h"
+#include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -57,10 +58,7 @@ UpdateList ParseUpdateList(std::string_view text)
 std::vector<std::string> ListFileLines(std::string_view bytes)
 {
     std::vector<std::string> lines;
-    for (size_t at = 0; at < bytes.size();) {
-        size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
-        lines.emplace_back(bytes.substr(at, end - at));
-        at = PastLineEnd(bytes, end);
-    }
+    for (TextLine& line : SplitLinesAtAnyEnd(bytes))
+        lines.push_back(std::move(line.text));
     return lines;
 }

@@ -41,6 +41,8 @@ struct UpdaterState {
     // The server list's bytes as they arrived, so that what is recorded as installed is the
     // list installed from, whatever a member may later write over "index.dat".
     std::string ServerListBytes;
+    // The text of its signature when the source is signed.
+    std::string ServerListSignature;
     DownloadSettings Download;
     SourceTrust Trust;
 };

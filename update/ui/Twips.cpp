@@ -7,7 +7,7 @@ int Pixels(int twips)
     return static_cast<int>(std::lround(twips / 15.0));
 }
 
-QRect TwipsRect(int left, int top, int width, int height)
+PixelBox Pixels(const TwipsBox& box)
 {
-    return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+    return {Pixels(box.left), Pixels(box.top), Pixels(box.width), Pixels(box.height)};
 }

@@ -56,18 +56,6 @@ InformationDetails DetailsOf(const UpdateInformation& information, int localPosi
 
 } // namespace
 
-InformationDetails UpdateInformation::Details(const InformationNode& node, bool fileClicked) const
-{
-    return DetailsOf(*this, node.localPosition, node.historyPosition, fileClicked);
-}
-
-InformationDetails UpdateInformation::FirstDetails() const
-{
-    if (!nodes.empty())
-        return Details(nodes.front(), false);
-    return DetailsOf(*this, 1, 0, false);
-}
-
 UpdateInformation LoadUpdateInformation(Updater& updater)
 {
     std::filesystem::path historyFile = updater.InProgramFolder("localupdate.log");
@@ -91,12 +79,10 @@ UpdateInformation LoadUpdateInformation(Updater& updater)
             continue;
         HistoryRecord history = ParseHistoryRecord(information.history.At(historyPosition));
         information.nodes.push_back({record.number + " - " + " " + history.AppliedAt, FileNodes(history.Files),
-                                     position, historyPosition});
+                                     position, historyPosition, DetailsOf(information, position, historyPosition, false),
+                                     DetailsOf(information, position, historyPosition, true)});
     }
+    information.firstDetails =
+        information.nodes.empty() ? DetailsOf(information, 1, 0, false) : information.nodes.front().details;
     return information;
-}
-
-TreeToggle ToggleTree(bool lastNodeExpanded)
-{
-    return lastNodeExpanded ? TreeToggle {false, "exp"} : TreeToggle {true, "coll"};
 }

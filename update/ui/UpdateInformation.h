@@ -15,15 +15,6 @@
 // the record at the same position: a withdrawn ("Sters") update has no history line, and
 // would shift every later node onto the wrong record.
 
-struct InformationNode {
-    // "12 -  15.12.2008  10:27:31": the number, " - ", " ", the date and time applied.
-    std::string text;
-    // The files of the history record, each trimmed, named as on disk.
-    std::vector<std::string> files;
-    int localPosition = 0;   // from 1
-    int historyPosition = 0; // from 1
-};
-
 // The texts of the detail lines, headings included.
 struct InformationDetails {
     std::string number;      // lblNr
@@ -32,6 +23,27 @@ struct InformationDetails {
     std::string size;        // lblSize
     std::string link;        // lblLink, with its commas
     std::string description; // txtDetalii, with its commas
+
+    bool operator==(const InformationDetails&) const = default;
+};
+
+struct InformationNode {
+    // "12 -  15.12.2008  10:27:31": the number, " - ", " ", the date and time applied.
+    std::string text;
+    // The files of the history record, each trimmed, named as on disk.
+    std::vector<std::string> files;
+    int localPosition = 0;   // from 1
+    int historyPosition = 0; // from 1
+    // What the detail lines show for the node, and for one of its files (the release date
+    // trimmed), made with the node so that a window needs no list to show them.
+    InformationDetails details;
+    InformationDetails fileDetails;
+};
+
+// A node of the tree in the tree's order: an update node, or one of its files (from 0).
+struct TreeNode {
+    int update = -1;
+    int file = -1;
 };
 
 struct UpdateInformation {
@@ -41,11 +53,26 @@ struct UpdateInformation {
     // "Ver. " and the version of "update.exe" in the program folder.
     std::string versionText;
 
-    // The details of a node; clicking one of its files shows the release date trimmed.
-    InformationDetails Details(const InformationNode& node, bool fileClicked) const;
     // What the window shows when it opens: the first node, or when there is none the first
     // local record alone.
-    InformationDetails FirstDetails() const;
+    InformationDetails firstDetails;
+
+    // The details of a node; clicking one of its files shows the release date trimmed.
+    const InformationDetails& Details(const InformationNode& node, bool fileClicked) const
+    {
+        return fileClicked ? node.fileDetails : node.details;
+    }
+    const InformationDetails& FirstDetails() const { return firstDetails; }
+
+    // The last node in the tree's order: the last file of the last update, or that update;
+    // none in an empty tree.
+    TreeNode LastNode() const
+    {
+        if (nodes.empty())
+            return {};
+        int update = static_cast<int>(nodes.size()) - 1;
+        return {update, static_cast<int>(nodes.back().files.size()) - 1};
+    }
 };
 
 // The load of the information window: the history file is repaired, then read with the local
@@ -61,4 +88,7 @@ struct TreeToggle {
     const char* picture = "exp";
 };
 
-TreeToggle ToggleTree(bool lastNodeExpanded);
+inline TreeToggle ToggleTree(bool lastNodeExpanded)
+{
+    return lastNodeExpanded ? TreeToggle {false, "exp"} : TreeToggle {true, "coll"};
+}

@@ -4,9 +4,11 @@
 //   kill NAME            ends the processes of that name, itself included, then says so
 //   write-registry PREFIX COUNT
 //                        writes COUNT values named PREFIX0.. under the HKLM RunOnce key
+//   replace FILE TEXT    replaces the file whole by the text; 1 when that failed
 //   SCRIPT               as the interpreter a script names in its "#!" line: sleeps 30 s
 #include "platform/Process.h"
 #include "platform/RegistryEditor.h"
+#include "platform/WholeFile.h"
 
 #include <unistd.h>
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
                 return 1;
         return 0;
     }
+    if (mode == "replace" && argc == 4)
+        return ReplaceFileAtomically(argv[2], argv[3]) ? 0 : 1;
     if (argc == 2 && std::filesystem::is_regular_file(argv[1])) {
         std::this_thread::sleep_for(std::chrono::seconds(30));
         return 0;

@@ -37,6 +37,21 @@ TEST_F(FileOpsTest, ResetAttributesMakesAReadOnlyFileWritable)
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// Another user of a shared folder may put a link where a temporary file of ours was.
+TEST_F(FileOpsTest, PermissionsAreNeverChangedThroughALink)
+{
+    fs::path outside = folder.Write("outside/passwd", "root:x:0:0");
+    fs::permissions(outside, fs::perms(0600));
+    fs::path planted = folder / "grid.ocx_temp";
+    fs::create_symlink(outside, planted);
+
+    EXPECT_FALSE(ResetAttributes(planted));
+    EXPECT_FALSE(SetFilePermissions(planted, 0777));
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0600));
+    EXPECT_TRUE(SetFilePermissions(outside, 0640));
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0640));
+}
+
 TEST_F(FileOpsTest, AHeldNameRefusesBeforeAFileHasIt)
 {
     HoldFileInUse(folder / "Ventaro.exe_temp");

@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "support/ChildProcess.h"
+#include "support/Preloaded.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,26 @@ TEST(WholeFile, NewFilesAreReadableByAll)
     TempFolder folder;
     ASSERT_TRUE(ReplaceFileAtomically(folder / "new.dat", ""));
     EXPECT_EQ(fs::status(folder / "new.dat").permissions() & fs::perms::all, fs::perms(0644));
+}
+
+// Neither is an empty or a short file.
+TEST(WholeFile, AFolderOrAReadErrorIsNoContent)
+{
+    TempFolder folder;
+    EXPECT_EQ(ReadWholeFile(folder.Path()), std::nullopt);
+    // Its first page is never mapped: reading it fails with EIO.
+    EXPECT_EQ(ReadWholeFile("/proc/self/mem"), std::nullopt);
+}
+
+// A rename that may not outlive a power cut is not reported as done.
+TEST(WholeFile, AFolderThatCannotBeFlushedFailsTheReplacement)
+{
+    TempFolder folder;
+    fs::path file = folder.Write("list.dat", "old");
+    ChildSetup setup{.variables = PreloadVariables(FLUSH_RECORDER)};
+    EXPECT_EQ(RunProgram({TEST_PROGRAM, "replace", file.string(), "new"}, setup).exitCode, 0);
+    setup.variables.push_back("VENTARO_FAIL_FOLDER_SYNC=1");
+    EXPECT_EQ(RunProgram({TEST_PROGRAM, "replace", file.string(), "newer"}, setup).exitCode, 1);
 }
 
 TEST(WholeFile, ANewFileIsNeverWrittenThroughALinkAndFailsWithTheSystemsReason)

@@ -1,0 +1,10 @@
+// A component whose registration never returns.
+#include <cstdint>
+
+#include <unistd.h>
+
+extern "C" std::int32_t DllRegisterServer()
+{
+    for (;;)
+        pause();
+}

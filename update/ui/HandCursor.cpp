@@ -1,8 +1,0 @@
-#include "update/ui/HandCursor.h"
-
-#include <QWidget>
-
-void HandCursor(QWidget& link)
-{
-    link.setCursor(Qt::PointingHandCursor);
-}
