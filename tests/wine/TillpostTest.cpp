@@ -81,6 +81,22 @@ TEST_P(Program, ShowsErrorsOnStandardErrorAndEndsWithTheirCode)
     EXPECT_EQ(missing.exitCode, 30);
 }
 
+// Without the three arguments the settings dialog opens; where no window can be made (Wine
+// without an X display) the program fails as it does on Linux without a desktop, so that a
+// caller that got the arguments wrong does not take the receipt as printed.
+TEST(ProgramArguments, OtherCountsWithoutWindowsFail)
+{
+    WineSender wine(SimulatorTransport::Tcp);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"a", "0"}, {"a", "0", wine.sender.Address(), "more"}}) {
+        CapturedRun outcome = wine.Send(arguments);
+        EXPECT_EQ(outcome.exitCode, 51);
+        EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\r\nSyntax: tillwin"))
+            << outcome.errors;
+    }
+    EXPECT_TRUE(wine.sender.Frames().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Program, testing::Values(SimulatorTransport::Pty, SimulatorTransport::Tcp),
                          [](const testing::TestParamInfo<SimulatorTransport>& info) {
                              return TransportName(info.param);

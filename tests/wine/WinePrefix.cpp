@@ -1,5 +1,7 @@
 #include "WinePrefix.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace {
@@ -40,13 +42,16 @@ void WinePrefix::EndServer()
     RunWine({"wineserver", "-w"});
 }
 
+bool WinePrefix::SetValue(const std::string& key, const std::string& name, const std::string& data)
+{
+    bool set = RunWine({Wine, "reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", data, "/f"});
+    EndServer();
+    return set;
+}
+
 bool WinePrefix::MapComPort(unsigned port, const std::string& device)
 {
-    std::string name = "COM" + std::to_string(port);
-    bool mapped = RunWine({Wine, "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", name, "/t", "REG_SZ", "/d", device,
-                           "/f"});
-    EndServer();
-    return mapped;
+    return SetValue("HKLM\\Software\\Wine\\Ports", "COM" + std::to_string(port), device);
 }
 
 CapturedRun WinePrefix::Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -83,6 +88,17 @@ std::string WindowsPathOf(const std::filesystem::path& path)
 
 WinePrefix& Prefix()
 {
-    static WinePrefix prefix(WINE_PREFIX_FOLDER);
+    static WinePrefix prefix(std::filesystem::path(WINE_PREFIXES) / "programs");
+    return prefix;
+}
+
+// Without a window manager each window that closes costs Wine two seconds of waiting for one;
+// on its own desktop none is waited for, and the windows have their frames.
+WinePrefix& DesktopPrefix()
+{
+    static WinePrefix prefix(std::filesystem::path(WINE_PREFIXES) / "desktop");
+    static bool ownDesktop = prefix.SetValue("HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1024x768") &&
+                             prefix.SetValue("HKCU\\Software\\Wine\\Explorer", "Desktop", "Default");
+    EXPECT_TRUE(ownDesktop) << "the prefix's desktop could not be set";
     return prefix;
 }

@@ -20,8 +20,11 @@ public:
     // False when the prefix could not be made.
     bool Ready() const { return ready_; }
 
-    // Makes "COMn" the device (a pseudo-terminal). Wine reads its port mapping when its
+    // Sets a string value of the prefix's registry. Wine reads its own settings when its
     // server starts, so the server is ended here and the next program starts a fresh one.
+    bool SetValue(const std::string& key, const std::string& name, const std::string& data);
+
+    // Makes "COMn" the device (a pseudo-terminal).
     bool MapComPort(unsigned port, const std::string& device);
 
     // Runs a Windows program under Wine, in the folder, with the variables added to the
@@ -51,5 +54,8 @@ private:
 // The name a Windows program gives a file of this system: Wine's drive Z: is the root.
 std::string WindowsPathOf(const std::filesystem::path& path);
 
-// The prefix of the test program: a prefix's first start costs seconds.
+// The prefixes of the test program, each made once (a prefix's first start costs seconds):
+// one for programs run without a desktop, one whose programs show their windows on a
+// desktop of Wine's own, drawn in one window of the X display.
 WinePrefix& Prefix();
+WinePrefix& DesktopPrefix();

@@ -6,17 +6,11 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 int RunDialogs(int& argc, char** argv, SenderSettings settings)
 {
-    // Without a desktop (and no window system chosen for the toolkit) the settings cannot
-    // be shown: say so and how the program is started instead, and fail, so that a caller
-    // that meant to send a receipt does not take it as printed.
-    if (!DesktopPresent() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "tillpost: the settings dialog needs a desktop.\n%s\n", SyntaxHelp);
-        return RuntimeError;
-    }
+    // No window system chosen for the toolkit either.
+    if (!DesktopPresent() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return DialogsWithoutDesktop();
     QApplication application(argc, argv);
     MessageBoxDisplay display;
     Printer printer(std::move(settings), display);

@@ -1,14 +1,26 @@
 #include "tillpost/Dialogs.h"
 
-#include "tillpost/ErrorCodes.h"
-#include "tillpost/SettingsForm.h"
+#include "platform/DesktopMessage.h"
+#include "tillpost/win32/DialogPrompts.h"
+#include "tillpost/win32/SettingsDialog.h"
 
-#include <cstdio>
+#include <commctrl.h>
 
-// The Win32 dialogs are yet to come: a start without the three arguments behaves as one
-// without a desktop.
-int RunDialogs(int&, char**, SenderSettings)
+int RunDialogs(int&, char**, SenderSettings settings)
 {
-    std::fprintf(stderr, "tillpost: the settings dialog needs a desktop.\n%s\n", SyntaxHelp);
-    return RuntimeError;
+    if (!DesktopPresent())
+        return DialogsWithoutDesktop();
+    // The controls of version 6, which the program's manifest asks for.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    ErrorBoxDisplay display;
+    Printer printer(std::move(settings), display);
+    try {
+        SenderSession session{printer, printer.Settings().Speed(), false, {}};
+        if (!ShowSettingsDialog(session))
+            return DialogsWithoutDesktop();
+        return printer.ReportError(NoError);
+    } catch (...) {
+        return printer.ReportError(RuntimeError);
+    }
 }
