@@ -46,7 +46,7 @@ fs::path VersionedFiles(const fs::path& folder, const std::string& version)
     return files;
 }
 
-FreshPrefix::FreshPrefix(const std::string& name) : folder_(fs::path(PREFIXES_FOLDER) / name)
+FreshPrefix::FreshPrefix(const std::string& name) : folder_(fs::path(WINE_PREFIXES) / name)
 {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
