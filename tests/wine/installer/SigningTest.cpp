@@ -3,6 +3,7 @@
 #include "Installers.h"
 
 #include "platform/WholeFile.h"
+#include "support/Eventually.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,23 @@ const std::vector<std::string> SignedPrograms = {"update.exe", "tillpost.exe", "
 
 class Signed : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { MakeCertificate(signing.certificate, signing.key, "Ventaro test signer", "codeSigning"); }
+
+    // A certificate made for the test: for code signing, or for time stamps.
+    void MakeCertificate(const fs::path& certificate, const fs::path& key, const std::string& name, const std::string& use)
     {
         CapturedRun made = RunCaptured({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                        "/CN=Ventaro test signer", "-addext", "extendedKeyUsage=codeSigning", "-keyout",
-                                        signing.key.string(), "-out", signing.certificate.string()},
+                                        "/CN=" + name, "-addext", "extendedKeyUsage=" + use, "-keyout", key.string(), "-out",
+                                        certificate.string()},
                                        work.Path());
         ASSERT_EQ(made.exitCode, 0) << made.errors;
     }
 
-    CapturedRun Verify(const fs::path& file)
+    CapturedRun Verify(const fs::path& file, std::vector<std::string> options = {})
     {
-        return RunCaptured({OSSLSIGNCODE, "verify", "-CAfile", signing.certificate.string(), "-in", file.string()}, work.Path());
+        std::vector<std::string> command = {OSSLSIGNCODE, "verify", "-CAfile", signing.certificate.string(), "-in", file.string()};
+        command.insert(command.end(), options.begin(), options.end());
+        return RunCaptured(command, work.Path());
     }
 
     // The files as the installer holds them, unpacked by msitools' own reader.
@@ -91,7 +97,32 @@ TEST_F(Signed, WithoutACertificateNothingIsSigned)
         EXPECT_NE(Verify(unpacked / program).exitCode, 0) << program;
 }
 
-TEST_F(Signed, ATimeStampServerGivenIsAskedAndAFailureMakesNoInstaller)
+TEST_F(Signed, EverySignatureCarriesATimeStampOfTheServerGiven)
+{
+    const fs::path server = work / "time-stamps";
+    fs::create_directories(server);
+    MakeCertificate(server / "tsa.pem", server / "tsa.key", "Ventaro test time stamps", "critical,timeStamping");
+    ChildProcess stamps({"python3", TIME_STAMP_SERVER_SCRIPT, server.string()}, {.output = work / "stamps.out"});
+    std::string port;
+    ASSERT_TRUE(Eventually([&] {
+        port = work.Read("stamps.out");
+        return port.ends_with("\n");
+    })) << "the time-stamp server did not start";
+    port.pop_back();
+    signing.timestampUrl = "http://127.0.0.1:" + port + "/";
+
+    MadeInstaller installer = MakeInstaller(work.Path(), "1.1.0.0", VersionedFiles(work.Path(), "1.1.0.0"), signing);
+    ASSERT_EQ(installer.failure, "");
+    const fs::path unpacked = Unpacked(installer);
+    for (const fs::path& file : {installer.msi, unpacked / "update.exe", unpacked / "tillpost.exe", unpacked / "Barmark.dll"}) {
+        CapturedRun verified = Verify(file, {"-TSA-CAfile", (server / "tsa.pem").string()});
+        EXPECT_EQ(verified.exitCode, 0) << file << "\n" << verified.output << verified.errors;
+        EXPECT_NE(verified.output.find("Timestamp Server Signature verification: ok"), std::string::npos) << file << "\n"
+                                                                                                           << verified.output;
+    }
+}
+
+TEST_F(Signed, ATimeStampServerThatCannotBeReachedMakesNoInstaller)
 {
     // A loopback port bound but not listening refuses every connection.
     int socket = ::socket(AF_INET, SOCK_STREAM, 0);
