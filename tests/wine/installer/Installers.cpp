@@ -81,6 +81,12 @@ std::string FreshPrefix::Log() const
     return log;
 }
 
+CapturedRun FreshPrefix::Run(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder,
+                             const std::vector<std::string>& variables)
+{
+    return wine_->Run(program, arguments, folder, variables);
+}
+
 fs::path FreshPrefix::LogFile() const
 {
     return folder_ / ("msiexec-" + std::to_string(runs_) + ".log");

@@ -54,6 +54,12 @@ public:
     CapturedRun Msiexec(const std::vector<std::string>& arguments, const std::vector<std::string>& variables = {});
     // The verbose log of the last one.
     std::string Log() const;
+    // A Windows program under Wine, as WinePrefix::Run runs it.
+    CapturedRun Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder, const std::vector<std::string>& variables = {});
+    // Ends the prefix's server, so that the next program starts a fresh one (and its desktop
+    // on the display it is given).
+    void EndServer() { wine_->EndServer(); }
     // What "reg query KEY /s" lists of the 64-bit registry.
     std::string Registry(const std::string& key);
 
