@@ -59,6 +59,13 @@ protected:
     TempFolder work;
 };
 
+// The installer replaces a program by its version, so each of the build's carries one.
+TEST(BuiltPrograms, CarryTheBuildsVersion)
+{
+    for (const char* program : {"tillpost.exe", "Barmark.dll"})
+        EXPECT_EQ(GetFileVersionText(fs::path(WINDOWS_BIN) / program), PROJECT_VERSION_TEXT) << program;
+}
+
 TEST_F(Installer, PutsTheProgramsInTheProgramFolderForTheTillsUsersAndRemovesThemAgain)
 {
     FreshPrefix prefix("install");
