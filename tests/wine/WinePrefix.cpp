@@ -65,6 +65,17 @@ CapturedRun WinePrefix::Run(const std::filesystem::path& program, const std::vec
     return RunCaptured(command, folder, {.variables = environment}, limit);
 }
 
+ChildProcess WinePrefix::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               ChildSetup setup)
+{
+    std::vector<std::string> command = {WINE_RUN, program.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = Variables();
+    environment.insert(environment.end(), setup.variables.begin(), setup.variables.end());
+    setup.variables = environment;
+    return ChildProcess(command, setup);
+}
+
 CapturedRun WinePrefix::RunBuiltIn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                                    const std::vector<std::string>& variables, std::chrono::milliseconds limit)
 {

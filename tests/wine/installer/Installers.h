@@ -57,6 +57,11 @@ public:
     // A Windows program under Wine, as WinePrefix::Run runs it.
     CapturedRun Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder, const std::vector<std::string>& variables = {});
+    // Starts one without waiting for it, as WinePrefix::Start does.
+    ChildProcess Start(const std::filesystem::path& program, const std::vector<std::string>& arguments, ChildSetup setup)
+    {
+        return wine_->Start(program, arguments, std::move(setup));
+    }
     // Ends the prefix's server, so that the next program starts a fresh one (and its desktop
     // on the display it is given).
     void EndServer() { wine_->EndServer(); }
