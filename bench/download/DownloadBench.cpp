@@ -9,8 +9,8 @@
 #include "bench/Median.h"
 #include "bench/SendfileServer.h"
 #include "platform/EventPump.h"
-#include "update/startup/Download.h"
-#include "update/startup/PartialDownload.h"
+#include "update/source/Download.h"
+#include "update/source/PartialDownload.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"

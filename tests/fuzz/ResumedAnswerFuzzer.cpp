@@ -1,5 +1,5 @@
-#include "update/startup/PartialDownload.h"
-#include "update/startup/ResumedAnswer.h"
+#include "update/source/PartialDownload.h"
+#include "update/source/ResumedAnswer.h"
 
 #include "fuzz/FuzzTarget.h"
 #include "support/TempFolder.h"

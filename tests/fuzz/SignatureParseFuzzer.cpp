@@ -1,5 +1,5 @@
-#include "update/startup/DetachedSignature.h"
-#include "update/startup/PublicKey.h"
+#include "update/source/DetachedSignature.h"
+#include "update/source/PublicKey.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "startup/MinisignKeys.h"
+#include "source/MinisignKeys.h"
 #include "startup/SourceRun.h"
 
-#include "update/startup/PartialDownload.h"
+#include "update/source/PartialDownload.h"
 
 #include <gtest/gtest.h>
 

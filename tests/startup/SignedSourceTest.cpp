@@ -1,4 +1,4 @@
-#include "startup/MinisignKeys.h"
+#include "source/MinisignKeys.h"
 #include "startup/SourceRun.h"
 
 #include "update/install/LocalUpdate.h"

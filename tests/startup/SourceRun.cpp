@@ -1,6 +1,6 @@
 #include "startup/SourceRun.h"
 
-#include "startup/MinisignKeys.h"
+#include "source/MinisignKeys.h"
 
 #include "update/startup/StartupDriver.h"
 

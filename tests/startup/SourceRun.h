@@ -3,7 +3,7 @@
 #include "startup/UpdaterFixture.h"
 
 #include "update/install/Installation.h"
-#include "update/startup/DetachedSignature.h"
+#include "update/source/DetachedSignature.h"
 
 #include "support/LoopbackHttpServer.h"
 

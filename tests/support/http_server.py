@@ -113,15 +113,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body or b"")
         self.close_connection = True
 
-    def play_chunked(self, _, body):
+    def play_chunked(self, cut, body):
+        """With the argument "cut", the connection closes half way, between two chunks."""
         body = body or b""
         self.head(200, [("Transfer-Encoding", "chunked")])
+        end = len(body) // 2 if cut == "cut" else len(body)
         sizes, at, turn = (700, 1300, 1), 0, 0
-        while at < len(body):
+        while at < end:
             chunk = body[at:at + sizes[turn % 3]]
             self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
             at, turn = at + len(chunk), turn + 1
-        self.wfile.write(b"0\r\n\r\n")
+        if cut == "cut":
+            self.close_connection = True
+        else:
+            self.wfile.write(b"0\r\n\r\n")
 
     def play_stall(self, _, body):
         self.head(200, [("Content-Length", str(len(body or b"")))])

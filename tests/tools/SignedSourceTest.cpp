@@ -2,8 +2,8 @@
 #include "PublishingFixture.h"
 
 #include "platform/WholeFile.h"
-#include "update/startup/SignatureCheck.h"
-#include "update/startup/TrustedComment.h"
+#include "update/source/SignatureCheck.h"
+#include "update/source/TrustedComment.h"
 
 #include <ctime>
 

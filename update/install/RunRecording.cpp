@@ -3,8 +3,8 @@
 #include "update/install/HistoryFile.h"
 #include "update/install/RollbackStore.h"
 
+#include "update/source/PartialDownload.h"
 #include "update/startup/OfferedUpdates.h"
-#include "update/startup/PartialDownload.h"
 
 #include "platform/FileOps.h"
 #include "platform/WholeFile.h"

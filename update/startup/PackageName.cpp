@@ -1,6 +1,6 @@
 #include "update/startup/PackageName.h"
 
-#include "update/startup/PartialDownload.h"
+#include "update/source/PartialDownload.h"
 
 #include "platform/TextLines.h"
 #include "update/startup/UpdateRecord.h"

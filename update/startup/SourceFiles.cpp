@@ -1,11 +1,11 @@
 #include "update/startup/SourceFiles.h"
 
+#include "update/source/Download.h"
+#include "update/source/ListTimestamp.h"
+#include "update/source/SignatureCheck.h"
+#include "update/source/TrustedComment.h"
 #include "update/startup/DebugView.h"
-#include "update/startup/Download.h"
-#include "update/startup/ListTimestamp.h"
 #include "update/startup/PackageName.h"
-#include "update/startup/SignatureCheck.h"
-#include "update/startup/TrustedComment.h"
 
 #include "platform/FileOps.h"
 #include "platform/TextLines.h"

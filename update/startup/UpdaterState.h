@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/startup/Download.h"
-#include "update/startup/SourceTrust.h"
+#include "update/source/Download.h"
+#include "update/source/SourceTrust.h"
 #include "update/startup/UpdateList.h"
 
 #include <string>
