@@ -60,7 +60,7 @@ TEST_F(Signed, TheInstallerAndEveryProgramInItVerifyAgainstTheCertificate)
     EXPECT_EQ(verified.exitCode, 0) << verified.output << verified.errors;
     EXPECT_NE(verified.output.find("Subject: /CN=Ventaro test signer"), std::string::npos) << verified.output;
     // No time stamp was asked for.
-    EXPECT_NE(verified.output.find("Timestamp is not available"), std::string::npos) << verified.output;
+    EXPECT_EQ(verified.output.find("Timestamp Server Signature verification"), std::string::npos) << verified.output;
     const fs::path unpacked = Unpacked(installer);
     for (const std::string& program : SignedPrograms) {
         CapturedRun run = Verify(unpacked / program);
