@@ -118,7 +118,7 @@ std::optional<fs::path> StartGathering(Installation& installation)
 }
 
 // The run ends here, the point-of-sale program started again.
-[[noreturn]] void EndRun(Updater& updater, int exitCode)
+void EndRun(Updater& updater, int exitCode)
 {
     StartPointOfSaleProgram(updater);
     updater.processes.StopNow(exitCode);
@@ -145,6 +145,7 @@ void UpdateRun(Installation& installation)
     if (unwritable) {
         view.ShowMessage(UnwrittenFilesMessage({*unwritable}));
         EndRun(updater, FailedExitCode);
+        return;
     }
     run.running = true;
 
