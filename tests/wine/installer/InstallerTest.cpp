@@ -136,6 +136,8 @@ TEST_F(Installer, UpgradeKeepsTheShopsFilesAndAProgramAnUpdateMadeNewer)
     std::string entries = prefix.Registry(UninstallKey);
     EXPECT_EQ(Count(entries, "DisplayName    REG_SZ    Ventaro\r\n"), 1u) << entries;
     EXPECT_NE(entries.find("DisplayVersion    REG_SZ    1.2.0.0\r\n"), std::string::npos) << entries;
+    // The next upgrade finds the folder too.
+    EXPECT_NE(prefix.Registry("HKLM\\Software\\Ventaro").find("ProgramFolder    REG_SZ    C:\\Casa\\\r\n"), std::string::npos);
 
     // Wine's msiexec, removing the older version, takes the newer one's registration under
     // their upgrade code with it, so it would find no version to refuse or replace after
