@@ -23,6 +23,7 @@ MadeInstaller MakeInstaller(const fs::path& work, const std::string& version, co
                                         "-D", "SIGN_CERTIFICATE=" + signing.certificate.string(),
                                         "-D", "SIGN_KEY=" + signing.key.string(),
                                         "-D", "SIGN_TIMESTAMP_URL=" + signing.timestampUrl,
+                                        "-D", "SIGN_PASSWORD_FILE=" + signing.passwordFile.string(),
                                         "-P", MAKE_MSI_SCRIPT};
     CapturedRun run = RunCaptured(command, work);
     if (run.exitCode != 0 || !fs::is_regular_file(made.msi))

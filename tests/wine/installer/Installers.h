@@ -17,6 +17,7 @@ struct Signing {
     std::filesystem::path certificate{};
     std::filesystem::path key{};
     std::string timestampUrl{};
+    std::filesystem::path passwordFile{}; // of a key that has a password
 };
 
 struct MadeInstaller {

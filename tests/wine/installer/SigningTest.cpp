@@ -68,6 +68,20 @@ TEST_F(Signed, TheInstallerAndEveryProgramInItVerifyAgainstTheCertificate)
     }
 }
 
+TEST_F(Signed, AKeyWithAPasswordSignsWithThePasswordFromItsFile)
+{
+    work.Write("password.txt", "a till's secret\n");
+    CapturedRun encrypted = RunCaptured({"openssl", "pkey", "-in", signing.key.string(), "-aes256", "-passout",
+                                         "file:" + (work / "password.txt").string(), "-out", (work / "locked.key").string()},
+                                        work.Path());
+    ASSERT_EQ(encrypted.exitCode, 0) << encrypted.errors;
+    signing.key = work / "locked.key";
+    signing.passwordFile = work / "password.txt";
+    MadeInstaller installer = MakeInstaller(work.Path(), "1.1.0.0", VersionedFiles(work.Path(), "1.1.0.0"), signing);
+    ASSERT_EQ(installer.failure, "");
+    EXPECT_EQ(Verify(installer.msi).exitCode, 0);
+}
+
 TEST_F(Signed, AFileChangedAfterSigningNoLongerVerifies)
 {
     MadeInstaller installer = MakeInstaller(work.Path(), "1.1.0.0", VersionedFiles(work.Path(), "1.1.0.0"), signing);
