@@ -50,7 +50,7 @@ std::vector<std::string> InstallOffered(ChildProcess& updater, const XvfbDisplay
     auto press = [&](const std::string& title, const std::string& key) {
         std::optional<std::string> window = display.WaitForWindow(title, 0);
         return window && display.Client({"xdotool", "windowfocus", "--sync", *window}) &&
-               display.Client({"xdotool", "key", "--window", *window, key});
+               display.Client({"xdotool", "key", "--delay", "40", key});
     };
     auto begun = [&] { return fs::exists(folder / "updaterun.journal") || !updater.Running(); };
     for (int attempt = 0; attempt < 60 && !begun(); ++attempt) {
