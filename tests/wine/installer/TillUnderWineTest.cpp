@@ -48,7 +48,7 @@ bool PublishOneUpdate(const TempFolder& work, std::string& said)
 std::vector<std::string> InstallOffered(ChildProcess& updater, const XvfbDisplay& display, const fs::path& folder)
 {
     auto press = [&](const std::string& title, const std::string& key) {
-        std::optional<std::string> window = display.WaitForWindow(title, 0);
+        std::optional<std::string> window = display.WaitForWindow(title, 1);
         return window && display.Client({"xdotool", "windowfocus", "--sync", *window}) &&
                display.Client({"xdotool", "key", "--delay", "40", key});
     };
