@@ -57,12 +57,20 @@ std::vector<std::string> InstallOffered(ChildProcess& updater, const XvfbDisplay
         press("Update ORVEX", "Return");
         Eventually(begun, std::chrono::seconds(2));
     }
+    // Wine takes a while to close a window where no window manager runs: a box answered is
+    // waited for to go, so that it is not answered twice.
+    auto gone = [&](const std::string& title) {
+        std::optional<std::string> found = display.Client({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+        return !updater.Running() || (found && found->empty());
+    };
     std::vector<std::string> boxes;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (updater.Running() && std::chrono::steady_clock::now() < deadline) {
         for (const auto& [title, key] : {std::pair {"Ventaro Update", "Escape"}, std::pair {"Eroare", "Return"}}) {
-            if (press(title, key))
+            if (press(title, key)) {
                 boxes.push_back(title);
+                Eventually([&] { return gone(title); }, std::chrono::seconds(10));
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
