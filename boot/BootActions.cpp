@@ -5,22 +5,12 @@
 #include "platform/FileOps.h"
 #include "platform/RegistryStore.h"
 #include "platform/SpecialFolder.h"
-#include "platform/TextLines.h"
 
 #include <cstdlib>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Takes a word up to the next blank, and the blanks after it.
-std::string_view TakeWord(std::string_view& text)
-{
-    size_t blank = text.find(' ');
-    std::string_view word = text.substr(0, blank);
-    text = blank == std::string_view::npos ? std::string_view() : TrimBlanks(text.substr(blank));
-    return word;
-}
 
 // The first path of the operation that cannot be trusted, and why.
 PathTrust TrustOfOperation(const PendingFileOperation& operation)
@@ -102,19 +92,6 @@ std::string TextOf(const RegistryValue& value)
 }
 
 } // namespace
-
-std::optional<std::string> RegistrationPath(std::string_view command)
-{
-    std::string_view rest = TrimBlanks(command);
-    if (!EqualsIgnoringCase(TakeWord(rest), "RegSvr32.exe") || !EqualsIgnoringCase(TakeWord(rest), "/s"))
-        return std::nullopt;
-    if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"')
-        return std::nullopt;
-    std::string_view path = rest.substr(1, rest.size() - 2);
-    if (path.front() != '/' || path.find_first_of(std::string_view("\"\0\r\n", 4)) != std::string_view::npos)
-        return std::nullopt;
-    return std::string(path);
-}
 
 std::vector<fs::path> BootFolders()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BootRegistration.h"
 #include "platform/TrustedPath.h"
 
 #include <chrono>
@@ -13,15 +14,8 @@
 // What the updater leaves for the next boot, carried out once at boot. Each step goes on
 // after a failure, writes what it did to the report and what failed to the errors.
 
-// The key whose values are carried out once and deleted.
-constexpr std::string_view RunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-
 // How long a library's DllRegisterServer may take unless the command line says otherwise.
 constexpr std::chrono::seconds DefaultRegistrationTimeOut{30};
-
-// The library of a command of the one form the updater writes, RegSvr32.exe /s "path",
-// with an absolute path; nothing for any other text.
-std::optional<std::string> RegistrationPath(std::string_view command);
 
 // The folders the boot works in: the updater's program folder ($VENTARO_PROGRAM_DIR, else
 // /opt/ventaro), the system folder and the registry store.

@@ -31,7 +31,8 @@ ComponentRegistration RegisterComponent(const std::filesystem::path& file);
 
 // The same in a process of its own, which is ended when the entry point has not returned
 // within the limit, so that a component that never returns holds up nothing else. To be
-// called from a program of one thread.
+// called from a program of one thread. POSIX only, for ventaro-boot: on Windows the
+// registrations left for the boot are RunOnce values the system runs itself.
 ComponentRegistration RegisterComponentApart(const std::filesystem::path& file, std::chrono::milliseconds limit);
 
 // Why a registration did not succeed, in a few words ("DllRegisterServer returned

@@ -17,6 +17,9 @@ std::string TextOfPath(const std::filesystem::path& path);
 // The separator of folders in texts that name paths: "\" on Windows, "/" elsewhere.
 constexpr char TextPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
+// Every character the system reads as a separator of folders: "/", and on Windows "\" too.
+constexpr std::string_view PathSeparators = TextPathSeparator == '/' ? "/" : "/\\";
+
 // Whether two file names, or two paths as texts, name the same file as the system looks
 // names up: without regard to letter case on Windows, byte for byte elsewhere.
 bool SameFileName(std::string_view one, std::string_view other);

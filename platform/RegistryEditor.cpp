@@ -2,11 +2,10 @@
 
 #include "platform/TextLines.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <optional>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -98,36 +97,36 @@ RegistryEditor::RegistryEditor(std::function<void(std::string_view)> showMessage
 
 bool RegistryEditor::OpenRegistryKey(RegistryRoot root, std::string_view subkey)
 {
-    if (keyOpen_)
+    if (key_)
         CloseRegistryKey();
     if (RootKeyName(root).empty())
         return false;
-    root_ = root;
-    keyPath_ = KeyPath(root, subkey);
-    RegistrySnapshot snapshot = ReadRegistry(root);
-    keyOpen_ = snapshot.error == 0 && snapshot.file.HasKey(keyPath_);
-    return keyOpen_;
+    key_ = RegistryKey::Open(root, subkey);
+    return key_ != nullptr;
 }
 
 RegistryReading RegistryEditor::ReadRegistryValue(std::string_view name, bool raw) const
 {
-    if (!keyOpen_)
+    if (!key_)
         return {};
-    RegistrySnapshot snapshot = ReadRegistry(root_);
-    if (snapshot.error == EACCES || snapshot.error == EPERM)
+    RegistryLookup lookup = key_->Look(name);
+    switch (lookup.outcome) {
+    case RegistryLookup::Outcome::Missing:
+        return {};
+    case RegistryLookup::Outcome::Denied:
         return "Access Denied";
-    if (snapshot.error != 0)
-        return "RegQueryValueEx Returned : (" + std::to_string(snapshot.error) + ")";
-    std::optional<RegistryValue> value = snapshot.file.Value(keyPath_, name);
-    if (!value)
-        return {};
-    return Reading(*value, raw);
+    case RegistryLookup::Outcome::Failed:
+        return "RegQueryValueEx Returned : (" + std::to_string(lookup.error) + ")";
+    case RegistryLookup::Outcome::Found:
+        break;
+    }
+    return Reading(lookup.value, raw);
 }
 
 bool RegistryEditor::WriteRegistryValue(std::string_view name, std::string_view value, std::uint32_t type,
                                         const std::vector<std::string>& furtherTexts)
 {
-    if (!keyOpen_)
+    if (!key_)
         return false;
     RegistryValue stored{type, {}};
     if (type == RegSz || type == RegExpandSz) {
@@ -147,18 +146,14 @@ bool RegistryEditor::WriteRegistryValue(std::string_view name, std::string_view 
         showMessage_("Unable to process that Type of data.");
         return false;
     }
-    return ChangeRegistry(root_, [&](RegistryFile& file) {
-        if (!file.HasKey(keyPath_))
-            return false;
-        file.SetValue(keyPath_, name, stored);
-        return true;
-    });
+    return key_->Set(name, stored);
 }
 
 bool RegistryEditor::CloseRegistryKey()
 {
-    if (!keyOpen_)
+    if (!key_)
         return false;
-    keyOpen_ = false;
-    return true;
+    bool closed = key_->Close();
+    key_.reset();
+    return closed;
 }

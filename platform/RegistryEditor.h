@@ -1,9 +1,11 @@
 #pragma once
 
-#include "platform/RegistryStore.h"
+#include "platform/RegistryKey.h"
+#include "platform/RegistryTypes.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,8 +31,8 @@ public:
     // "04 00 00 00 " (two upper-case hex digits and a blank per byte), or their bytes when
     // raw; REG_DWORD_BIG_ENDIAN as its bytes; REG_MULTI_SZ split at every NUL; the types
     // without a text form as "Not defined value_type=REG_..." or "value_type=<number>".
-    // "Access Denied" when the store may not be read, "RegQueryValueEx Returned : (n)" with
-    // the system's error number n when it cannot be read for another reason.
+    // "Access Denied" when the registry may not be read, "RegQueryValueEx Returned : (n)"
+    // with the system's error number n when it cannot be read for another reason.
     RegistryReading ReadRegistryValue(std::string_view name, bool raw) const;
 
     // Writes REG_SZ and REG_EXPAND_SZ (the text and a NUL), REG_DWORD (the text is a
@@ -44,7 +46,5 @@ public:
 
 private:
     std::function<void(std::string_view)> showMessage_;
-    RegistryRoot root_{};
-    std::string keyPath_;
-    bool keyOpen_ = false;
+    std::unique_ptr<RegistryKey> key_;
 };

@@ -1,33 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/RegistryTypes.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Value type numbers as the registry numbers them.
-enum RegistryType : std::uint32_t {
-    RegNone = 0,
-    RegSz = 1,
-    RegExpandSz = 2,
-    RegBinary = 3,
-    RegDword = 4,
-    RegDwordBigEndian = 5,
-    RegLink = 6,
-    RegMultiSz = 7,
-    RegResourceList = 8,
-    RegFullResourceDescriptor = 9,
-    RegResourceRequirementsList = 10,
-};
-
-// A value as the registry keeps it: its type number and its bytes (a text with its NUL).
-struct RegistryValue {
-    std::uint32_t type = RegNone;
-    std::string data;
-
-    bool operator==(const RegistryValue&) const = default;
-};
 
 // One store file in REGEDIT4 text: "[key path]" lines, each followed by its values
 // ("name"="text", @=... for the unnamed value, dword:0000002a, hex:.., hex(n):..). Key

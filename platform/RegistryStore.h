@@ -1,32 +1,22 @@
 #pragma once
 
 #include "platform/RegistryFile.h"
+#include "platform/RegistryTypes.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
-// The registry kept as one REGEDIT4 file per root key ("HKEY_LOCAL_MACHINE.reg", ...) in
-// $VENTARO_REGISTRY_DIR, else /var/lib/ventaro/registry. A root whose file does not exist
-// yet holds its fresh keys (RegistryFile::Fresh).
-
-enum class RegistryRoot : std::uint32_t {
-    ClassesRoot = 0x80000000,
-    CurrentUser = 0x80000001,
-    LocalMachine = 0x80000002,
-    Users = 0x80000003,
-    CurrentConfig = 0x80000005,
-};
+// The stand-in for the registry on POSIX (Windows has its own): one REGEDIT4 file per root
+// key ("HKEY_LOCAL_MACHINE.reg", ...) in $VENTARO_REGISTRY_DIR, else
+// /var/lib/ventaro/registry. A root whose file does not exist yet holds its fresh keys
+// (RegistryFile::Fresh).
 
 std::filesystem::path RegistryFolder();
 
 // The file of the root key in the store.
 std::filesystem::path RegistryStoreFile(RegistryRoot root);
-
-// "HKEY_LOCAL_MACHINE" and so on; empty for a number that names no root key.
-std::string RootKeyName(RegistryRoot root);
 
 // The full path of a subkey: the root's name, "\" and the subkey path.
 std::string KeyPath(RegistryRoot root, std::string_view subkey);

@@ -1,5 +1,7 @@
 #include "tillpost/CommandLine.h"
 
+#include "platform/PathText.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,10 +38,10 @@ int RunCommandLine(Printer& printer, const std::string& file, const std::string&
         std::snprintf(serial, sizeof serial, "%06lu", ecr);
         printer.SetSerialNumber(serial);
     }
-    unsigned count = printer.ValidateCommandFile(file);
+    unsigned count = printer.ValidateCommandFile(PathOfText(file));
     if (count == 0)
         return printer.LastError();
-    if (int error = printer.SendCommandFile(file, count))
+    if (int error = printer.SendCommandFile(PathOfText(file), count))
         return error;
     return printer.ReportError(NoError);
 }

@@ -4,6 +4,8 @@
 #include "tillpost/CommandFile.h"
 #include "tillpost/Frames.h"
 
+#include "platform/PathText.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,7 +54,7 @@ int Printer::OpenPrinter(std::string_view address, size_t addressLimit)
     checkNumberFile_ = settings_.CheckNumberFile();
     // A file left from the previous receipt would give the caller its number as this one's.
     if (!checkNumberFile_.empty()) {
-        if (std::error_code error = DeleteCheckNumberFile(checkNumberFile_)) {
+        if (std::error_code error = DeleteCheckNumberFile(PathOfText(checkNumberFile_))) {
             TellErrorStream("the check-number file " + checkNumberFile_ + " cannot be deleted: " + error.message());
             return ReportError(RuntimeError);
         }
@@ -89,7 +91,7 @@ void Printer::DetectProtocolType()
             if (!settings_.SetProtocolType(other) && !typeNotSavedTold_) {
                 typeNotSavedTold_ = true;
                 TellErrorStream("the detected protocol type " + std::to_string(other) + " cannot be saved in "
-                                + settings_.File().string());
+                                + TextOfPath(settings_.File()));
             }
         }
         ++successes;
@@ -196,7 +198,7 @@ int Printer::ReadFinalAnswer()
     checkNumberUnwritten_ = false;
     if (!checkNumberFile_.empty()) {
         std::string_view number = Bytes(answer + 8, 5);
-        if (std::error_code error = WriteCheckNumberFile(checkNumberFile_, number)) {
+        if (std::error_code error = WriteCheckNumberFile(PathOfText(checkNumberFile_), number)) {
             checkNumberUnwritten_ = true;
             TellErrorStream("the receipt was printed, but its number " + std::string(number)
                             + " cannot be written to the check-number file " + checkNumberFile_ + ": "

@@ -1,5 +1,7 @@
 #include "tillpost/SettingsForm.h"
 
+#include "platform/PathText.h"
+
 #include <algorithm>
 
 const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
@@ -55,5 +57,5 @@ bool SettingsForm::Save(SenderSettings::DialogValues values)
 
 std::string SettingsForm::SaveFailure() const
 {
-    return "The settings cannot be saved in " + session_.printer.Settings().File().string();
+    return "The settings cannot be saved in " + TextOfPath(session_.printer.Settings().File());
 }

@@ -1,5 +1,6 @@
 #include "tillpost/TestForm.h"
 
+#include "platform/PathText.h"
 #include "platform/TemporaryFile.h"
 #include "tillpost/ComPorts.h"
 #include "tillpost/CommandLine.h"
@@ -47,7 +48,7 @@ bool TestForm::RunTest(std::string_view typed, bool sendsFile, const std::string
     std::filesystem::path sent;
     if (sendsFile) {
         session_.testFile = file;
-        sent = file;
+        sent = PathOfText(file);
     } else {
         receipt.emplace("tfp", TestReceipt);
         sent = receipt->Path();

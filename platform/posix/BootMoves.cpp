@@ -1,17 +1,15 @@
 #include "platform/BootMoves.h"
 
+#include "platform/PathText.h"
 #include "platform/RegistryStore.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr std::string_view PendingValue = "PendingFileRenameOperations";
-
-std::string SessionManagerKey()
+std::string OperationsKey()
 {
-    return KeyPath(RegistryRoot::LocalMachine, SessionManager);
+    return KeyPath(RegistryRoot::LocalMachine, PendingOperationsKey);
 }
 
 std::vector<PendingFileOperation> Decode(const std::optional<RegistryValue>& value)
@@ -46,9 +44,9 @@ RegistryValue Encode(const std::vector<PendingFileOperation>& operations)
 void Store(RegistryFile& file, const std::vector<PendingFileOperation>& operations)
 {
     if (operations.empty())
-        file.DeleteValue(SessionManagerKey(), PendingValue);
+        file.DeleteValue(OperationsKey(), PendingOperationsValue);
     else
-        file.SetValue(SessionManagerKey(), PendingValue, Encode(operations));
+        file.SetValue(OperationsKey(), PendingOperationsValue, Encode(operations));
 }
 
 } // namespace
@@ -56,7 +54,7 @@ void Store(RegistryFile& file, const std::vector<PendingFileOperation>& operatio
 bool ScheduleReplaceAtBoot(const std::string& source, const std::string& target)
 {
     return ChangeRegistry(RegistryRoot::LocalMachine, [&](RegistryFile& file) {
-        std::vector<PendingFileOperation> operations = Decode(file.Value(SessionManagerKey(), PendingValue));
+        std::vector<PendingFileOperation> operations = Decode(file.Value(OperationsKey(), PendingOperationsValue));
         operations.push_back({target, ""});
         operations.push_back({source, target});
         Store(file, operations);
@@ -66,17 +64,22 @@ bool ScheduleReplaceAtBoot(const std::string& source, const std::string& target)
 
 std::vector<PendingFileOperation> ReadPendingFileOperations()
 {
-    return Decode(ReadRegistry(RegistryRoot::LocalMachine).file.Value(SessionManagerKey(), PendingValue));
+    return Decode(ReadRegistry(RegistryRoot::LocalMachine).file.Value(OperationsKey(), PendingOperationsValue));
 }
 
 bool RemovePendingFileOperations(const std::vector<PendingFileOperation>& done)
 {
     return ChangeRegistry(RegistryRoot::LocalMachine, [&](RegistryFile& file) {
-        std::vector<PendingFileOperation> operations = Decode(file.Value(SessionManagerKey(), PendingValue));
+        std::vector<PendingFileOperation> operations = Decode(file.Value(OperationsKey(), PendingOperationsValue));
         for (const PendingFileOperation& operation : done)
             if (auto found = std::find(operations.begin(), operations.end(), operation); found != operations.end())
                 operations.erase(found);
         Store(file, operations);
         return true;
     });
+}
+
+std::string PendingOperationsPlace()
+{
+    return "the registry store in " + TextOfPath(RegistryFolder());
 }

@@ -1,6 +1,5 @@
 #include "platform/Components.h"
 
-#include "platform/TextLines.h"
 #include "platform/WriteAll.h"
 
 #include <dlfcn.h>
@@ -13,20 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iomanip>
-#include <sstream>
-#include <string>
 
 namespace {
 
 using Outcome = ComponentRegistration::Outcome;
-
-// In one pass from left to right: what the removal joins together stays.
-void RemoveEvery(std::string& text, std::string_view part)
-{
-    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos;)
-        text.erase(at, part.size());
-}
 
 enum class Wait { Answered, Ended, TimedOut };
 
@@ -121,37 +110,4 @@ ComponentRegistration RegisterComponentApart(const std::filesystem::path& file, 
         break;
     }
     return {Outcome::TimedOut};
-}
-
-std::string RegistrationFailure(const ComponentRegistration& registration)
-{
-    switch (registration.outcome) {
-    case Outcome::Registered:
-        return "";
-    case Outcome::NotAComponent:
-        return "no loadable library with DllRegisterServer";
-    case Outcome::Failed: {
-        std::ostringstream text;
-        text << "DllRegisterServer returned 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
-             << static_cast<std::uint32_t>(registration.status);
-        return text.str();
-    }
-    case Outcome::NotStarted:
-        return "no process could be made to register it";
-    case Outcome::Ended:
-        return "the process registering it ended without an answer";
-    case Outcome::TimedOut:
-        break;
-    }
-    return "DllRegisterServer did not return in time and was ended";
-}
-
-bool IsSystemComponent(const std::filesystem::path& file)
-{
-    std::string path = ToLowerAscii(file.string());
-    for (std::string_view runtime : {"msvcr80.dll", "msvcp80.dll", "msvcm80.dll"})
-        RemoveEvery(path, runtime);
-    if (path.find(".dll") != std::string::npos)
-        return RegisterComponent(file).EntryPointCalled();
-    return path.find(".ocx") != std::string::npos;
 }

@@ -1,5 +1,7 @@
 #include "platform/RegistryFile.h"
 
+#include "platform/BootMoves.h"
+#include "platform/BootRegistration.h"
 #include "platform/TextLines.h"
 
 #include <charconv>
@@ -287,8 +289,8 @@ RegistryFile RegistryFile::Fresh(std::string_view rootName)
 {
     std::string text = "REGEDIT4\r\n\r\n";
     if (EqualsIgnoringCase(rootName, "HKEY_LOCAL_MACHINE"))
-        text += "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\r\n\r\n"
-                "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager]\r\n\r\n";
+        text += "[HKEY_LOCAL_MACHINE\\" + std::string(RunOnceKey) + "]\r\n\r\n"
+                + "[HKEY_LOCAL_MACHINE\\" + std::string(PendingOperationsKey) + "]\r\n\r\n";
     return Parse(text);
 }
 

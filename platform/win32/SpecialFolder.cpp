@@ -1,30 +1,31 @@
 #include "platform/SpecialFolder.h"
 
-#include "platform/PathText.h"
+#include "platform/win32/WideText.h"
 
 #include <windows.h>
+
 #include <shlobj.h>
 
 std::string GetSpecialFolderPath(int folderId)
 {
-    wchar_t folder[MAX_PATH] = {};
+    wchar_t folder[MAX_PATH];
     if (!SHGetSpecialFolderPathW(nullptr, folder, folderId, FALSE))
         return "";
-    return TextOfPath(folder);
+    return TextOfWide(folder);
 }
 
 std::filesystem::path ProgramPath()
 {
-    std::wstring program(MAX_PATH, L'\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
-        if (length < program.size()) {
-            program.resize(length);
-            return program;
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
         }
-        program.resize(program.size() * 2);
+        path.resize(path.size() * 2);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 #include "platform/RegistryEditor.h"
+#include "platform/RegistryStore.h"
 #include "platform/TrustedPath.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -49,14 +47,6 @@ std::vector<std::string> Environment(const std::vector<std::string>& variables)
 const char* OrDiscarded(const std::filesystem::path& file)
 {
     return file.empty() ? "/dev/null" : file.c_str();
-}
-
-std::string ReadCaught(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 } // namespace
@@ -192,22 +182,4 @@ ChildEnd ChildProcess::Wait(std::chrono::milliseconds limit)
             poll(nullptr, 0, LookInterval);
     }
     return end_.value_or(ChildEnd{});
-}
-
-ChildEnd RunProgram(const std::vector<std::string>& arguments, const ChildSetup& setup, std::chrono::milliseconds limit)
-{
-    ChildProcess child(arguments, setup);
-    return child.Wait(limit);
-}
-
-CapturedRun RunCaptured(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                        ChildSetup setup, std::chrono::milliseconds limit)
-{
-    setup.output = folder / "run.out";
-    setup.errors = folder / "run.err";
-    CapturedRun run;
-    run.exitCode = RunProgram(arguments, setup, limit).exitCode;
-    run.output = ReadCaught(setup.output);
-    run.errors = ReadCaught(setup.errors);
-    return run;
 }

@@ -12,7 +12,9 @@
 // (looked up in PATH when its name holds no "/"), reading nothing, in a process group of
 // its own, with the test's environment less the desktop and any window system chosen for
 // the toolkit. Whatever is left of its group is killed once it has ended, when it overruns
-// its wait, and when its ChildProcess is destroyed.
+// its wait, and when its ChildProcess is destroyed. On Windows the group is a job object,
+// the environment the test's own, and the output goes to files only (no signals, no pipe,
+// no memory figure).
 
 // Where a program's output goes and where it runs.
 struct ChildSetup {
@@ -60,8 +62,13 @@ private:
     void CopyOutput(int milliseconds);
 
     pid_t pid_ = 0;
+#ifdef _WIN32
+    void* process_ = nullptr;
+    void* job_ = nullptr;
+#else
     int pipe_ = -1;
     int outputFile_ = -1;
+#endif
     std::optional<ChildEnd> end_;
 };
 

@@ -3,17 +3,14 @@
 #include "update/startup/DebugView.h"
 
 #include "platform/BootMoves.h"
+#include "platform/BootRegistration.h"
 #include "platform/FileOps.h"
-#include "platform/RegistryEditor.h"
-#include "platform/RegistryStore.h"
-#include "platform/TextLines.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace {
-
-constexpr std::string_view RunOnceKey = "software\\microsoft\\windows\\currentversion\\runonce";
 
 std::string ReplacedAll(std::string text, const std::string& what, const std::string& with)
 {
@@ -36,7 +33,7 @@ struct DeferredList {
 void DropFrom(DeferredList& list, std::size_t slot)
 {
     for (std::size_t at = slot; at < list.files.size(); ++at)
-        DeleteFile(list.newFile(list.files[at]));
+        DeleteFile(PathOfText(list.newFile(list.files[at])));
     list.files.resize(std::min(slot, list.files.size()));
 }
 
@@ -57,29 +54,18 @@ std::optional<std::size_t> LeaveListForBoot(Updater& updater, DeferredList& list
 
 } // namespace
 
-bool IsComponentPath(const std::string& path)
-{
-    std::string lower = ToLowerAscii(path);
-    return lower.find(".ocx") != std::string::npos || lower.find(".dll") != std::string::npos;
-}
-
 std::optional<std::string> LeaveForBoot(const std::string& source, const std::string& target,
                                         const std::string& valueName)
 {
     std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
-    if (std::find(pending.begin(), pending.end(), PendingFileOperation{source, target}) == pending.end()
-        && !ScheduleReplaceAtBoot(source, target))
-        return "its move at the next boot could not be written to the registry store in " + RegistryFolder().string();
+    const bool scheduled = std::any_of(pending.begin(), pending.end(), [&](const PendingFileOperation& operation) {
+        return SameFileName(operation.source, source) && SameFileName(operation.target, target);
+    });
+    if (!scheduled && !ScheduleReplaceAtBoot(source, target))
+        return "its move at the next boot could not be written to " + PendingOperationsPlace();
     if (!IsComponentPath(target))
         return std::nullopt;
-    RegistryEditor registry;
-    if (!registry.OpenRegistryKey(RegistryRoot::LocalMachine, RunOnceKey))
-        return "the RunOnce key could not be opened";
-    bool written = registry.WriteRegistryValue(valueName, "RegSvr32.exe /s \"" + target + "\"", RegSz);
-    registry.CloseRegistryKey();
-    if (!written)
-        return "its RunOnce value " + valueName + " could not be written";
-    return std::nullopt;
+    return ScheduleRegistrationAtBoot(target, valueName);
 }
 
 DeferredSlots DeferredSlotsOf(const UpdateRunState& run)
@@ -91,7 +77,7 @@ bool LeaveDeferredFilesForBoot(Installation& installation, DeferredSlots since)
 {
     Updater& updater = installation.updater;
     UpdaterState& state = updater.state;
-    const std::string program = updater.programFolder.string();
+    const std::string program = TextOfPath(updater.programFolder);
     // A system-folder file waits in the program folder, where it was extracted.
     DeferredList system{installation.run.DeferredSystemFiles, since.system,
                         [&](const std::string& target) { return ReplacedAll(target, state.SystemFolder, program) + "_temp"; },

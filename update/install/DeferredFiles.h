@@ -9,12 +9,9 @@
 // Files left for the next boot: the new version is moved over the old file then, and a
 // component is registered again at the next logon (its RunOnce value).
 
-// True for a path holding ".ocx" or ".dll" in any letter case: a component.
-bool IsComponentPath(const std::string& path);
-
 // Leaves source to be moved over target at the next boot (once, however often it is asked)
-// and, for a component, its registration "RegSvr32.exe /s "target"" under the RunOnce value
-// of that name. Nothing when both were written; else why not.
+// and, for a component (IsComponentPath), its registration under the RunOnce value of that
+// name (ScheduleRegistrationAtBoot). Nothing when both were written; else why not.
 std::optional<std::string> LeaveForBoot(const std::string& source, const std::string& target,
                                         const std::string& valueName);
 

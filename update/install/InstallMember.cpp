@@ -11,6 +11,7 @@
 
 #include "platform/Components.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "platform/Wait.h"
 
@@ -40,10 +41,16 @@ struct Member {
     fs::path temporary;
 };
 
+// The file of the name (a text, folders and all) in the folder (a text).
+fs::path InFolder(const std::string& folder, const std::string& name)
+{
+    return PathOfText(folder) / PathOfText(name);
+}
+
 Column ProgramColumn(Member& member)
 {
     UpdateRunState& run = member.installation.run;
-    return {member.folder,          run.AppRollbackIndex, run.DeferredAppFiles, member.installation.updater.state.AppFilesDeferred,
+    return {PathOfText(member.folder), run.AppRollbackIndex, run.DeferredAppFiles, member.installation.updater.state.AppFilesDeferred,
             "Move - " + member.name, member.name,           "Overwrite - " + member.name};
 }
 
@@ -51,12 +58,12 @@ Column SystemColumn(Member& member)
 {
     UpdateRunState& run = member.installation.run;
     const std::string& system = member.installation.updater.state.SystemFolder;
-    return {system,
+    return {PathOfText(system),
             run.SystemRollbackIndex,
             run.DeferredSystemFiles,
             member.installation.updater.state.SystemFilesDeferred,
             "Move Dll - " + member.name,
-            (fs::path(system) / member.name).string(),
+            TextOfPath(InFolder(system, member.name)),
             "Overwrite Win - " + member.name};
 }
 
@@ -83,7 +90,7 @@ void PlaceNewFile(Member& member, const fs::path& root, const fs::path& target, 
     GivePermissions(member, target);
     if (!MoveFileOver(member.temporary, target) && !MoveFileOver(member.temporary, target)) {
         DeleteFile(member.temporary);
-        Failed(member, "Can't copy the file " + target.string());
+        Failed(member, "Can't copy the file " + TextOfPath(target));
         return;
     }
     AddLogLine(member.installation.updater, logLine);
@@ -105,7 +112,7 @@ Replacement ReplaceFile(Member& member, const fs::path& target, Column column)
     if (KeepsRollbackCopies(member.installation) && !addedByKilledRun
         && !BackupForRollback(column.root, member.name, column.rollbackIndex)) {
         DeleteFile(member.temporary);
-        Failed(member, "Can't keep a copy of the file " + target.string());
+        Failed(member, "Can't keep a copy of the file " + TextOfPath(target));
         return Replacement::Refused;
     }
     GivePermissions(member, target);
@@ -116,32 +123,33 @@ Replacement ReplaceFile(Member& member, const fs::path& target, Column column)
         }
         WaitMilliseconds(AttemptMilliseconds);
     }
-    column.deferred.push_back(target.string());
+    column.deferred.push_back(TextOfPath(target));
     column.deferredFlag = true;
     AddLogLine(updater, column.deferredLine + " (Verif.: 10.000 ms)");
     if (updater.state.ShowMovedFiles)
         updater.view.AddListLine(Element::List2, column.movedLine);
-    member.reader.RaiseZipError(12, "Can't remove the file " + member.folder + "/" + member.name);
+    member.reader.RaiseZipError(12, "Can't remove the file " + member.folder + TextPathSeparator + member.name);
     return Replacement::LeftForBoot;
 }
 
 void InstallInProgramFolder(Member& member)
 {
-    fs::path target = fs::path(member.folder) / member.name;
+    fs::path target = InFolder(member.folder, member.name);
     if (FileExists(target))
         ReplaceFile(member, target, ProgramColumn(member));
     else
-        PlaceNewFile(member, member.folder, target, "Copy - " + member.name);
+        PlaceNewFile(member, PathOfText(member.folder), target, "Copy - " + member.name);
 }
 
 void InstallInSystemFolder(Member& member)
 {
     Updater& updater = member.installation.updater;
-    fs::path target = fs::path(updater.state.SystemFolder) / member.name;
+    const fs::path system = PathOfText(updater.state.SystemFolder);
+    fs::path target = InFolder(updater.state.SystemFolder, member.name);
     std::error_code ignored;
     fs::create_directories(target.parent_path(), ignored);
     if (!FileExists(target)) {
-        PlaceNewFile(member, updater.state.SystemFolder, target, "Copy Dll Win - " + member.name);
+        PlaceNewFile(member, system, target, "Copy Dll Win - " + member.name);
     } else {
         std::optional<std::uint64_t> newVersion = FileVersionNumber(member.temporary);
         std::optional<std::uint64_t> oldVersion = FileVersionNumber(target);
@@ -150,9 +158,9 @@ void InstallInSystemFolder(Member& member)
         // The earlier run that this one finishes may have put this version in place already,
         // keeping the copy of the one before it, which the store then lists.
         bool replacedByEarlierRun = newVersion && oldVersion == newVersion && member.installation.finishingEarlierRun
-            && KeepsRollbackCopies(member.installation) && HasGatheredCopy(updater.state.SystemFolder, member.name);
+            && KeepsRollbackCopies(member.installation) && HasGatheredCopy(system, member.name);
         if (replacedByEarlierRun)
-            BackupForRollback(updater.state.SystemFolder, member.name, member.installation.run.SystemRollbackIndex);
+            BackupForRollback(system, member.name, member.installation.run.SystemRollbackIndex);
         if (!newer || ReplaceFile(member, target, SystemColumn(member)) != Replacement::LeftForBoot)
             DeleteFile(member.temporary);
     }
@@ -166,7 +174,7 @@ void InstallInSystemFolder(Member& member)
 void InstallMember(Installation& installation, const std::string& folder, const std::string& name,
                    ZipExtractionClass& reader)
 {
-    Member member{installation, folder, name, reader, fs::path(folder) / (name + "_temp")};
+    Member member{installation, folder, name, reader, InFolder(folder, name + "_temp")};
     ++installation.membersInstalled;
     // A package cannot write into the rollback stores.
     if (IsInRollbackStore(name)) {
@@ -174,8 +182,8 @@ void InstallMember(Installation& installation, const std::string& folder, const 
         return;
     }
     Updater& updater = installation.updater;
-    fs::path target = fs::path(folder) / name;
-    fs::path safetyCopy = fs::path(folder) / (name + "_temp_exe");
+    fs::path target = InFolder(folder, name);
+    fs::path safetyCopy = InFolder(folder, name + "_temp_exe");
     bool pointOfSale = EqualsIgnoringCase(name, "Ventaro.exe");
     if (pointOfSale)
         CopyFileOver(member.temporary, safetyCopy);
@@ -196,7 +204,7 @@ void InstallMember(Installation& installation, const std::string& folder, const 
         CopyFileOver(safetyCopy, target);
     }
     DeleteFile(safetyCopy);
-    installation.placedFiles.push_back(component ? fs::path(updater.state.SystemFolder) / name : target);
+    installation.placedFiles.push_back(component ? InFolder(updater.state.SystemFolder, name) : target);
     if (FileExists(member.temporary))
         installation.placedFiles.push_back(member.temporary);
 }

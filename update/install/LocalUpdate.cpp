@@ -7,6 +7,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/IniValue.h"
+#include "platform/PathText.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ void LocalUpdateChosen(Installation& installation, bool ticked)
         return;
     }
     state.LocalFolder = chosen;
-    if (ticked && !FileExists(fs::path(state.LocalFolder) / "index.dat")) {
+    if (ticked && !FileExists(PathOfText(state.LocalFolder) / "index.dat")) {
         view.ShowMessage({"Eroare", MessageIcon::Error, MessageButtons::Ok, "Nu gasesc 'index.dat' !"});
         state.LocalFolder.clear();
     }

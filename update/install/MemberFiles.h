@@ -16,7 +16,8 @@ bool FolderFound(const std::string& path);
 // Creates the folder; false when that fails.
 bool MakeFolder(const std::string& path);
 
-// Creates, under base, each folder of relative ("/"-separated) in turn when it is missing.
+// Creates, under base, each folder of relative (separated as member names are) in turn when
+// it is missing.
 void CreateFolderPath(const std::string& base, const std::string& relative);
 
 // Writes the bytes as a new file of that path; whatever had that name before, a symbolic link

@@ -2,14 +2,14 @@
 
 #include <string>
 
-// Member names inside the reader separate folders with "/"; an archive made on Windows may
-// use "\" instead, and both mean a folder.
+// Member names inside the reader separate folders with the system's separator of texts ("\"
+// on Windows, "/" elsewhere); an archive may use either "/" or "\", and both mean a folder.
 std::string MemberNameFromArchive(std::string stored);
 
-// The text after the last "/", or the whole name.
+// The text after the last separator (any the system reads as one), or the whole name.
 std::string FileNameOf(const std::string& name);
 
-// The text before the last "/", or "".
+// The text before the last separator, or "".
 std::string ParentFolderOf(const std::string& name);
 
 // False for a name that would be written outside folder: an absolute name, one with a drive

@@ -7,6 +7,7 @@
 
 #include "platform/DiskFlush.h"
 #include "platform/EventPump.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ PackageExtraction ExtractPackage(Installation& installation, const std::filesyst
                                                         ZipExtractionClass& member) {
         InstallMember(installation, folder, name, member);
     });
-    if (!reader.OpenZip(package.string()))
+    if (!reader.OpenZip(TextOfPath(package)))
         return PackageExtraction::NotOpened;
-    if (!reader.Extract(installation.updater.programFolder.string(), true, true))
+    if (!reader.Extract(TextOfPath(installation.updater.programFolder), true, true))
         return PackageExtraction::Failed;
     reader.CloseZip();
     // A member the reader passed over without a word (a broken header, data cut short) is

@@ -8,8 +8,10 @@
 #include "update/startup/DebugView.h"
 #include "update/startup/LastLine.h"
 
+#include "platform/BootRegistration.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "platform/Wait.h"
 #include "platform/WholeFile.h"
@@ -23,14 +25,16 @@ constexpr int AttemptMilliseconds = 10;
 const std::string RollbackTitle = "Revenire la versiunea anterioara";
 
 // The path below the store that an index line names, or nothing for a line that is not a
-// path inside the store.
+// path inside the store. The store's folder is named as the system finds it, so on Windows
+// in any letter case.
 std::optional<std::string> StoredName(const fs::path& root, const std::string& line)
 {
-    std::string store = RollbackStoreFolder(root).string() + "/";
-    if (!line.starts_with(store))
+    const std::string folder = TextOfPath(RollbackStoreFolder(root));
+    const std::string store = folder + TextPathSeparator;
+    if (line.size() < store.size() || !SameFileName(std::string_view(line).substr(0, store.size()), store))
         return std::nullopt;
     std::string name = line.substr(store.size());
-    if (!StaysInFolder(RollbackStoreFolder(root).string(), name) || IsInRollbackStore(name))
+    if (!StaysInFolder(folder, name) || IsInRollbackStore(name))
         return std::nullopt;
     return name;
 }
@@ -52,9 +56,9 @@ bool PutBack(const fs::path& copy, const fs::path& target)
 bool PutBackAtBoot(Installation& installation, const fs::path& copy, const fs::path& target, int& deferredCount)
 {
     std::optional<std::string> why
-        = LeaveForBoot(copy.string(), target.string(), "VentaroUpdate" + std::to_string(deferredCount + 1));
+        = LeaveForBoot(TextOfPath(copy), TextOfPath(target), "VentaroUpdate" + std::to_string(deferredCount + 1));
     if (why) {
-        ReportFault(installation.updater, "Can't put back the file " + target.string() + " at the next boot", *why);
+        ReportFault(installation.updater, "Can't put back the file " + TextOfPath(target) + " at the next boot", *why);
         return false;
     }
     installation.updater.state.RollbackNeedsRestart = true;
@@ -92,20 +96,20 @@ std::vector<std::string> RollbackRun(Installation& installation, const fs::path&
     std::optional<std::string> lines = ReadWholeFile(index);
     std::vector<std::string> notPutBack;
     if (!lines)
-        notPutBack.push_back(index.string());
+        notPutBack.push_back(TextOfPath(index));
     for (const TextLine& line : SplitLines(lines.value_or(""))) {
         PumpEvents();
         std::optional<std::string> name = StoredName(root, std::string(TrimBlanks(line.text)));
         if (!name)
             continue;
-        fs::path copy = RollbackStoreFolder(root) / *name;
-        fs::path target = root / *name;
+        fs::path copy = RollbackStoreFolder(root) / PathOfText(*name);
+        fs::path target = root / PathOfText(*name);
         if (!FileExists(copy)) {
-            notPutBack.push_back(target.string());
+            notPutBack.push_back(TextOfPath(target));
         } else if (!PutBack(copy, target)) {
             if (!PutBackAtBoot(installation, copy, target, deferredCount))
-                notPutBack.push_back(target.string());
-        } else if (IsComponentPath(target.string())) {
+                notPutBack.push_back(TextOfPath(target));
+        } else if (IsComponentPath(TextOfPath(target))) {
             RegisterComponentLogged(installation.updater, target, *name);
         }
     }
@@ -117,7 +121,7 @@ void RollbackMode(Installation& installation)
 {
     Updater& updater = installation.updater;
     UpdaterView& view = updater.view;
-    fs::path system = updater.state.SystemFolder;
+    fs::path system = PathOfText(updater.state.SystemFolder);
     bool programIndex = FileExists(RollbackIndexFile(updater.programFolder));
     bool systemIndex = !system.empty() && FileExists(RollbackIndexFile(system));
     if (!programIndex && !systemIndex) {
@@ -148,7 +152,7 @@ void RollbackMode(Installation& installation)
     if (FileExists(local) && fs::file_size(local, error) != 13) {
         for (const fs::path& list : {updater.InProgramFolder("localupdate.log"), local})
             if (!RemoveLastLine(list))
-                notPutBack.push_back(list.string());
+                notPutBack.push_back(TextOfPath(list));
     }
 
     if (updater.state.RollbackNeedsRestart) {

@@ -1,6 +1,7 @@
 #include "update/install/RollbackStore.h"
 
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
@@ -28,7 +29,7 @@ fs::path GatheredForFile(const fs::path& root)
 bool ListsPath(const std::string& indexText, const std::string& path)
 {
     for (const TextLine& line : SplitLines(indexText))
-        if (line.text == path)
+        if (SameFileName(line.text, path))
             return true;
     return false;
 }
@@ -62,13 +63,13 @@ Gathering StartGatheringCopies(const fs::path& root, std::int64_t newestUpdate)
 bool BackupForRollback(const fs::path& root, const std::string& name, std::string& indexText)
 {
     std::error_code ignored;
-    fs::path copy = StagingFolder(root) / name;
+    fs::path copy = StagingFolder(root) / PathOfText(name);
     fs::create_directories(copy.parent_path(), ignored);
     // The old file is never written again (a new one is renamed over it), so a second name for
     // it is as good as a copy.
-    if (!FileExists(copy) && !LinkOrCopyFile(root / name, copy))
+    if (!FileExists(copy) && !LinkOrCopyFile(root / PathOfText(name), copy))
         return false;
-    std::string listed = (RollbackStoreFolder(root) / name).string();
+    std::string listed = TextOfPath(RollbackStoreFolder(root) / PathOfText(name));
     if (!ListsPath(indexText, listed))
         indexText += (indexText.empty() ? "" : "\r\n") + listed;
     return true;
@@ -76,12 +77,12 @@ bool BackupForRollback(const fs::path& root, const std::string& name, std::strin
 
 bool HasGatheredCopy(const fs::path& root, const std::string& name)
 {
-    return FileExists(StagingFolder(root) / name);
+    return FileExists(StagingFolder(root) / PathOfText(name));
 }
 
 void NoteAddedFile(const fs::path& root, const std::string& name)
 {
-    fs::path note = AddedFolder(root) / name;
+    fs::path note = AddedFolder(root) / PathOfText(name);
     std::error_code ignored;
     fs::create_directories(note.parent_path(), ignored);
     // Empty, so it cannot be written in part; a killed run leaves it whole or not at all.
@@ -90,7 +91,7 @@ void NoteAddedFile(const fs::path& root, const std::string& name)
 
 bool WasAddedInRun(const fs::path& root, const std::string& name)
 {
-    return FileExists(AddedFolder(root) / name);
+    return FileExists(AddedFolder(root) / PathOfText(name));
 }
 
 bool CommitRollbackStore(const fs::path& root, const std::string& indexText)

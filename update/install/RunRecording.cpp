@@ -7,6 +7,7 @@
 #include "update/startup/OfferedUpdates.h"
 
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +98,7 @@ RunRecord RecordRun(Updater& updater, const RunJournal& journal, const std::func
     DeleteFile(updater.InProgramFolder("update_new.zip"));
     DeleteFile(updater.InProgramFolder("updatever.dat"));
     record.restart = !journal.deferredSystemFiles.empty() || !journal.deferredAppFiles.empty();
-    const fs::path system = updater.state.SystemFolder;
+    const fs::path system = PathOfText(updater.state.SystemFolder);
     RecordRollbackStores(updater.programFolder, system, journal, record.unwritten);
     // What a killed run was writing when it was stopped.
     RemoveReplacementLeftovers(updater.programFolder);

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ std::optional<fs::path> StartGathering(Installation& installation)
 {
     Updater& updater = installation.updater;
     installation.finishingEarlierRun = false;
-    for (const fs::path& root : {updater.programFolder, fs::path(updater.state.SystemFolder)}) {
+    for (const fs::path& root : {updater.programFolder, PathOfText(updater.state.SystemFolder)}) {
         Gathering gathering = StartGatheringCopies(root, updater.state.ServerList.count);
         if (gathering == Gathering::Failed)
             return RollbackStoreFolder(root);

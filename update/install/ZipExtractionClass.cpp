@@ -1,6 +1,7 @@
 #include "update/install/ZipExtractionClass.h"
 
 #include "platform/EventPump.h"
+#include "platform/PathText.h"
 #include "update/install/InflateMember.h"
 #include "update/install/MemberFiles.h"
 #include "update/install/MemberName.h"
@@ -57,7 +58,7 @@ bool ZipExtractionClass::OpenZip(const std::string& ZipPath)
         RaiseZipError(10, "The file " + ZipPath + " doesn't exist");
         return false;
     }
-    archive_.Open(ZipPath);
+    archive_.Open(PathOfText(ZipPath));
     EndRecordPosition_ = FindEndRecord();
     if (EndRecordPosition_ > 0) {
         listener_.status("Zip Opened");
@@ -171,7 +172,7 @@ void ZipExtractionClass::ExtractEntry(const CentralEntry& entry, const std::stri
         CreateFolderPath(FolderPath, ParentFolderOf(name));
     listener_.status("Extracting .../" + name);
     listener_.MemberListed(name);
-    if (!ExtractMember(entry, FolderPath + "/" + name + "_temp"))
+    if (!ExtractMember(entry, FolderPath + TextPathSeparator + name + "_temp"))
         return;
     currentMemberMode_ = UnixPermissions(entry);
     install_(FolderPath, name, *this);

@@ -33,7 +33,7 @@ struct CentralEntry {
     uint16_t CommentLength = 0;
     uint32_t ExternalAttributes = 0; // from a Unix host, the high 16 bits are the file's mode
     int32_t LocalHeaderOffset = 0;
-    std::string Name; // folders separated by "/", whichever separator the archive used
+    std::string Name; // folders separated as member names are, whichever separator the archive used
 };
 
 struct LocalHeader {

@@ -5,6 +5,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/HttpGet.h"
+#include "platform/PathText.h"
 #include "update/source/BodyPieces.h"
 #include "update/source/PartialDownload.h"
 #include "update/source/TargetFile.h"
@@ -99,7 +100,7 @@ std::string WithoutBlanks(const std::string& text)
 
 std::string CannotWrite(const fs::path& file)
 {
-    return "Cannot write " + file.string();
+    return "Cannot write " + TextOfPath(file);
 }
 
 DownloadResult Fetch(const std::string& url, const std::filesystem::path& target, const DownloadSettings& settings,

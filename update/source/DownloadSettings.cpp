@@ -1,6 +1,7 @@
 #include "update/source/DownloadSettings.h"
 
 #include "platform/IniValue.h"
+#include "platform/PathText.h"
 
 #include <charconv>
 
@@ -23,7 +24,7 @@ DownloadSettings ReadDownloadSettings(const std::filesystem::path& iniFile)
     DownloadSettings settings;
     std::string certificates = ReadIniValue("Update", "CertificatCA", iniFile);
     if (!certificates.empty())
-        settings.certificateFile = (iniFile.parent_path() / certificates).string();
+        settings.certificateFile = TextOfPath(iniFile.parent_path() / PathOfText(certificates));
     settings.connectSeconds = Seconds(iniFile, "TimpConectare", settings.connectSeconds);
     settings.stallSeconds = Seconds(iniFile, "TimpAsteptare", settings.stallSeconds);
     return settings;

@@ -1,9 +1,11 @@
 #include "update/source/PartialDownload.h"
 
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace fs = std::filesystem;
@@ -13,7 +15,7 @@ namespace {
 fs::path WithSuffix(const fs::path& package, std::string_view suffix)
 {
     fs::path file = package;
-    file += std::string(suffix);
+    file += PathOfText(suffix);
     return file;
 }
 
@@ -94,13 +96,16 @@ void DeletePartialDownloadsExcept(const fs::path& folder, const std::set<std::st
     std::error_code error;
     std::set<std::string> unwanted;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        std::string name = entry->path().filename().string();
+        std::string name = TextOfPath(entry->path().filename());
         if (name.size() > ValidatorSuffix.size() && name.ends_with(ValidatorSuffix)) {
             std::string package = name.substr(0, name.size() - ValidatorSuffix.size());
-            if (!packages.contains(package))
+            // The package of the list is that file, in whatever case the system finds it.
+            bool offered = std::any_of(packages.begin(), packages.end(),
+                                       [&](const std::string& offer) { return SameFileName(offer, package); });
+            if (!offered)
                 unwanted.insert(package);
         }
     }
     for (const std::string& package : unwanted)
-        DeletePartialDownload(folder / package);
+        DeletePartialDownload(folder / PathOfText(package));
 }

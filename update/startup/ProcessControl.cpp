@@ -1,5 +1,6 @@
 #include "update/startup/ProcessControl.h"
 
+#include "platform/PathText.h"
 #include "platform/Shutdown.h"
 
 #include <cstdio>
@@ -27,7 +28,7 @@ std::set<std::string> SystemProcesses::RunningProgramNames()
 
 bool SystemProcesses::StartProgram(const std::filesystem::path& program, WindowStyle style)
 {
-    return ::StartProgram({program.string()}, style);
+    return ::StartProgram({TextOfPath(program)}, style);
 }
 
 void SystemProcesses::RestartSystem()

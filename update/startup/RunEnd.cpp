@@ -1,5 +1,7 @@
 #include "update/startup/RunEnd.h"
 
+#include "platform/PathText.h"
+
 bool AskToRestart(Updater& updater)
 {
     MessageAnswer answer = updater.view.ShowMessage(
@@ -15,6 +17,6 @@ MessageBoxText UnwrittenFilesMessage(const std::vector<std::filesystem::path>& f
 {
     std::string text;
     for (const std::filesystem::path& file : files)
-        text += (text.empty() ? "" : "\r\n") + ("Nu pot scrie '" + file.string() + "' !");
+        text += (text.empty() ? "" : "\r\n") + ("Nu pot scrie '" + TextOfPath(file) + "' !");
     return {"Eroare", MessageIcon::Error, MessageButtons::Ok, text};
 }

@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 #include "platform/FileVersion.h"
 #include "platform/IniValue.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "platform/Wait.h"
 
@@ -46,7 +47,7 @@ std::string InstalledVersion(Updater& updater)
     if (FileExists(installed))
         return GetFileVersionText(installed);
     updater.view.ShowMessage({"Atentie", MessageIcon::Exclamation, MessageButtons::Ok,
-                              "Nu gasesc " + updater.programFolder.string() + "/update.exe !"});
+                              "Nu gasesc " + TextOfPath(updater.programFolder) + TextPathSeparator + "update.exe !"});
     return "0.0.0.0";
 }
 
@@ -97,7 +98,7 @@ bool IsFourPartVersion(std::string_view version)
 
 void SelfUpdate(Updater& updater)
 {
-    if (ToLowerAscii(updater.ownPath.stem().string()) == "update_new")
+    if (ToLowerAscii(TextOfPath(updater.ownPath.stem())) == "update_new")
         TakeOver(updater);
     std::string local = InstalledVersion(updater);
     updater.view.SetText(Element::lblUpdateVersion, "Ver. " + local);

@@ -8,6 +8,7 @@
 #include "update/startup/PackageName.h"
 
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
@@ -18,7 +19,7 @@ FetchOutcome Bring(Updater& updater, const FileSource& source, const std::string
                    const std::filesystem::path& target, SourceFileKind kind, bool showsProgress)
 {
     if (source.isFolder) {
-        if (CopyFileOver(std::filesystem::path(source.location) / name, target))
+        if (CopyFileOver(PathOfText(source.location) / PathOfText(name), target))
             return {true, "", ""};
         DeleteFile(target);
         return {false, "cannot copy " + name + " from " + source.location, ""};
@@ -50,7 +51,7 @@ SignatureCheck ListSignedAfterTheLast(Updater& updater, std::optional<std::uint6
                     + std::to_string(*last) + ")",
                 ""};
     if ((!last || *signedAt > *last) && !WriteListTimestamp(kept, *signedAt))
-        return {false, "the time it was signed at cannot be kept in " + kept.string(), ""};
+        return {false, "the time it was signed at cannot be kept in " + TextOfPath(kept), ""};
     return {true, "", ""};
 }
 

@@ -13,6 +13,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileOps.h"
 #include "platform/IniValue.h"
+#include "platform/PathText.h"
 #include "platform/SpecialFolder.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
@@ -59,9 +60,9 @@ bool SourceReachable(Updater& updater)
 {
     UpdaterState& state = updater.state;
     if (!IsWebSource(state.UpdateSource)) {
-        if (!FolderExists(state.UpdateSource))
+        if (!FolderExists(PathOfText(state.UpdateSource)))
             return false;
-        state.SourceIsFolder = FileExists(std::filesystem::path(state.UpdateSource) / "index.dat");
+        state.SourceIsFolder = FileExists(PathOfText(state.UpdateSource) / "index.dat");
         return true;
     }
     std::filesystem::path probe = updater.InProgramFolder("CheckInternet.txt");

@@ -4,6 +4,8 @@
 #include "update/startup/UpdaterState.h"
 #include "update/startup/UpdaterView.h"
 
+#include "platform/PathText.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,5 +44,5 @@ struct Updater {
     ProcessControl& processes;
     UpdaterModes modes;
 
-    std::filesystem::path InProgramFolder(const std::string& name) const { return programFolder / name; }
+    std::filesystem::path InProgramFolder(const std::string& name) const { return programFolder / PathOfText(name); }
 };

@@ -1,8 +1,9 @@
 #include "update/ui/FolderDialogStart.h"
 
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 
 std::string FolderDialogStart(const std::string& localFolder, const std::string& homeFolder)
 {
-    return !localFolder.empty() && FolderExists(localFolder) ? localFolder : homeFolder;
+    return !localFolder.empty() && FolderExists(PathOfText(localFolder)) ? localFolder : homeFolder;
 }
