@@ -65,6 +65,31 @@ CapturedRun WinePrefix::Run(const std::filesystem::path& program, const std::vec
     return RunCaptured(command, folder, {.variables = environment}, limit);
 }
 
+ChildProcess WinePrefix::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               ChildSetup setup)
+{
+    std::vector<std::string> command = {WINE_RUN, program.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = Variables();
+    environment.insert(environment.end(), setup.variables.begin(), setup.variables.end());
+    setup.variables = environment;
+    return ChildProcess(command, setup);
+}
+
+CapturedRun WinePrefix::RunBuiltIn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                                   const std::vector<std::string>& variables, std::chrono::milliseconds limit)
+{
+    std::vector<std::string> command = {Wine};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = variables;
+    for (const std::string& own : Variables()) {
+        std::string name = own.substr(0, own.find('=') + 1);
+        if (std::none_of(variables.begin(), variables.end(), [&](const std::string& given) { return given.starts_with(name); }))
+            environment.push_back(own);
+    }
+    return RunCaptured(command, folder, {.variables = environment}, limit);
+}
+
 std::string WindowsPathOf(const std::filesystem::path& path)
 {
     std::string text = "Z:" + path.string();

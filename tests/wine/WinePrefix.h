@@ -33,6 +33,16 @@ public:
                     const std::filesystem::path& folder, std::vector<std::string> variables = {},
                     std::chrono::milliseconds limit = std::chrono::seconds(120));
 
+    // Starts a Windows program under Wine as Run does, without waiting for it; its output
+    // and errors go to the files of the setup.
+    ChildProcess Start(const std::filesystem::path& program, const std::vector<std::string>& arguments, ChildSetup setup);
+
+    // Runs one of Wine's own programs (msiexec, reg) in the folder, as Run does; a variable
+    // given replaces the prefix's own of that name (WINEDEBUG).
+    CapturedRun RunBuiltIn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                           const std::vector<std::string>& variables = {},
+                           std::chrono::milliseconds limit = std::chrono::seconds(120));
+
     // Ends the prefix's wineserver and every Wine process of the prefix.
     void EndServer();
 
