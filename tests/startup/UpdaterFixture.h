@@ -49,7 +49,6 @@ protected:
     std::filesystem::path program = root / "program";
     std::filesystem::path source = root / "source";
     std::filesystem::path system = root / "system";
-    ScopedVariable systemFolder{"VENTARO_SYSTEM_DIR", (root / "system").string()};
     ScopedVariable registryFolder{"VENTARO_REGISTRY_DIR", (root / "registry").string()};
     FakeClock clock;
     RecordingView view;
