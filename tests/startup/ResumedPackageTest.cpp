@@ -121,8 +121,8 @@ TEST_F(ResumedPackages, KeptPartsOfPackagesNoLongerOfferedAreForgottenWhenARunRe
     DropAt60("2.upd");
     // Left by a package an older list offered, and a file of the program's own.
     WritePartialDownload(program / "0.upd", {server->Url("/VentaroUpdate/0.upd"), 1000, "\"0\"", ""});
-    std::ofstream(program / "0.upd.partial") << "part of 0";
-    std::ofstream(program / "notes.partial") << "not a download";
+    std::ofstream(program / "0.upd.partial", std::ios::binary) << "part of 0";
+    std::ofstream(program / "notes.partial", std::ios::binary) << "not a download";
 
     ASSERT_TRUE(StartAndUpdate());
     EXPECT_EQ(Read(program / "localupdate.dat"), "1|01.02.2024|1.upd|Update 1||\r\n");
