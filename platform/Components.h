@@ -26,7 +26,8 @@ struct ComponentRegistration {
     bool EntryPointCalled() const { return outcome != Outcome::NotAComponent && outcome != Outcome::NotStarted; }
 };
 
-// Loads the library, calls its "DllRegisterServer" and releases the library.
+// Loads the library, calls its "DllRegisterServer" (on Windows with OLE initialised on the
+// calling thread, as RegSvr32 calls it) and releases the library.
 ComponentRegistration RegisterComponent(const std::filesystem::path& file);
 
 // The same in a process of its own, which is ended when the entry point has not returned

@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "platform/win32/WideText.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -74,6 +75,9 @@ void CALLBACK OnStatus(HINTERNET request, DWORD_PTR context, DWORD status, void*
         break;
     case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         progress.bytes = length;
+        break;
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        progress.bytes = *static_cast<const DWORD*>(information);
         break;
     case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
     case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
@@ -148,10 +152,20 @@ DWORD AsyncRequest::ReceiveResponse()
 
 DWORD AsyncRequest::Read(char* buffer, DWORD size, DWORD& read)
 {
+    // A read of more than has arrived waits for the rest, so first what has arrived (at
+    // least a byte, or the end), then no more than that.
+    read = 0;
     progress_->error = 0;
     progress_->bytes = 0;
     ResetEvent(progress_->done);
-    DWORD error = Await(WinHttpReadData(request_, buffer, size, nullptr));
+    if (DWORD error = Await(WinHttpQueryDataAvailable(request_, nullptr)))
+        return error;
+    DWORD available = std::min(progress_->bytes, size);
+    if (available == 0)
+        return 0;
+    progress_->bytes = 0;
+    ResetEvent(progress_->done);
+    DWORD error = Await(WinHttpReadData(request_, buffer, available, nullptr));
     read = error ? 0 : progress_->bytes;
     return error;
 }

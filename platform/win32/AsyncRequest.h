@@ -33,7 +33,8 @@ public:
     // Each step gives 0 when done, else the WinHTTP error code.
     DWORD Send(const std::wstring& headers);
     DWORD ReceiveResponse();
-    // The next bytes of the body into the buffer; 0 bytes read at its end.
+    // The next bytes of the body into the buffer, as many as have arrived (waiting for one at
+    // least) and no more than it holds; 0 bytes read at its end.
     DWORD Read(char* buffer, DWORD size, DWORD& read);
 
     // The WINHTTP_CALLBACK_STATUS_FLAG_* that a failed handshake reported; 0 if none.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <ole2.h>
+
 ComponentRegistration RegisterComponent(const std::filesystem::path& file)
 {
     // Made absolute, so that a bare file name is never looked for in the library paths.
@@ -21,7 +23,11 @@ ComponentRegistration RegisterComponent(const std::filesystem::path& file)
         reinterpret_cast<EntryPoint>(reinterpret_cast<void (*)()>(GetProcAddress(library, "DllRegisterServer")));
     ComponentRegistration registration;
     if (registerServer) {
+        // As RegSvr32 does: components count on OLE being initialised on the calling thread.
+        HRESULT ole = OleInitialize(nullptr);
         HRESULT result = registerServer();
+        if (SUCCEEDED(ole))
+            OleUninitialize();
         registration.status = result;
         registration.outcome =
             FAILED(result) ? ComponentRegistration::Outcome::Failed : ComponentRegistration::Outcome::Registered;

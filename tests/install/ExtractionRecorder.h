@@ -4,6 +4,7 @@
 
 #include "update/install/ZipExtractionClass.h"
 
+#include "support/SystemText.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -55,7 +56,7 @@ protected:
     }
 
     TempFolder folder;
-    std::string program = (folder / "program").string();
+    std::string program = TextOf(folder / "program");
     RecordingListener listener;
     std::map<std::string, std::string> installed;
     std::map<std::string, std::optional<unsigned>> modes;

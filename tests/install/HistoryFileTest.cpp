@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "install/HistoryFileFixture.h"
 
 #include "update/install/HistoryFile.h"
 #include "update/install/UpdateFileList.h"
@@ -9,12 +9,9 @@
 
 #include "support/FakeClock.h"
 #include "support/LocalTime.h"
-#include "support/OrdinaryUser.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <random>
 
@@ -87,16 +84,6 @@ TEST(HistoryRecord, PackageSizesComeFromTheRealFileSize)
     }
 }
 
-class HistoryFile : public testing::Test {
-protected:
-    std::optional<std::string> Content() const { return ReadWholeFile(history); }
-
-    TempFolder folder;
-    fs::path history = folder / "localupdate.log";
-    const std::string first = "7|a.txt ? b.txt ? c.txt|15.12.2008  10:27:31|1.52 MB";
-    const std::string second = "8|d.txt ? e.txt ? f.txt|15.12.2008  10:27:32|512 Bytes";
-};
-
 TEST_F(HistoryFile, ARunIsAppendedInOneWriteEndingInCrLf)
 {
     EXPECT_TRUE(AppendHistory(history, first + "\r\n" + second));
@@ -111,43 +98,6 @@ TEST_F(HistoryFile, ALastLineLeftOpenIsEndedBeforeTheRun)
     folder.Write("localupdate.log", first);
     EXPECT_TRUE(AppendHistory(history, second));
     EXPECT_EQ(Content(), first + "\r\n" + second + "\r\n");
-}
-
-TEST_F(HistoryFile, AFileThatCannotBeReadIsNotReplaced)
-{
-    folder.Write("localupdate.log", first + "\r\n");
-    fs::permissions(history, fs::perms::owner_write);
-    OrdinaryUser::HandOver(folder.Path());
-    {
-        OrdinaryUser user;
-        ASSERT_TRUE(user.Ready());
-        EXPECT_FALSE(AppendHistory(history, second));
-        EXPECT_FALSE(RegenerareLocalUpdate(history));
-    }
-    fs::permissions(history, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Content(), first + "\r\n");
-}
-
-TEST_F(HistoryFile, AFailedWriteIsReportedAndLeavesTheFile)
-{
-    std::string old = first + "\r\n";
-    while (old.size() < 8192)
-        old += first + "\r\n";
-    old += second + "tail\r\n";
-    folder.Write("localupdate.log", old);
-    bool appended = true;
-    bool repaired = true;
-    {
-        FileSizeLimit limit(4096);
-        appended = AppendHistory(history, second);
-        repaired = RegenerareLocalUpdate(history);
-    }
-    EXPECT_FALSE(appended);
-    EXPECT_FALSE(repaired);
-    EXPECT_EQ(Content(), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
-    EXPECT_FALSE(AppendHistory(folder / "missing" / "localupdate.log", second));
-    EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 // The error record the repair writes at position i.

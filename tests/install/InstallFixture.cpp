@@ -4,7 +4,8 @@
 #include "update/startup/StartupDriver.h"
 #include "update/startup/UpdateRecord.h"
 
-#include "platform/RegistryStore.h"
+#include "platform/BootRegistration.h"
+#include "platform/RegistryKey.h"
 
 #include <algorithm>
 #include <fstream>
@@ -64,7 +65,9 @@ std::string InstallFixture::ComponentBytes(const char* built)
 
 std::string InstallFixture::RunOnceValue(const std::string& name)
 {
-    std::string key = KeyPath(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
-    std::optional<RegistryValue> value = ReadRegistry(RegistryRoot::LocalMachine).file.Value(key, name);
-    return value ? value->data : "";
+    std::unique_ptr<RegistryKey> key = RegistryKey::Open(RegistryRoot::LocalMachine, RunOnceKey);
+    RegistryLookup lookup = key ? key->Look(name) : RegistryLookup{};
+    if (key)
+        key->Close();
+    return lookup.outcome == RegistryLookup::Outcome::Found ? lookup.value.data : "";
 }

@@ -41,6 +41,6 @@ protected:
     // The data of a value under RunOnce, its NUL included; empty when there is none.
     static std::string RunOnceValue(const std::string& name);
 
-    ScopedVariable registrationMarks{"VENTARO_TEST_MARK", (root / "marks").string()};
+    ScopedVariable registrationMarks{"VENTARO_TEST_MARK", TextOf(root / "marks")};
     Installation installation{updater};
 };

@@ -1,49 +1,22 @@
-#include "install/InstallFixture.h"
+#include "install/InstallationRulesFixture.h"
 
 #include "update/install/RollbackStore.h"
 
 #include "platform/BootMoves.h"
 #include "platform/FileOps.h"
 #include "platform/FileVersion.h"
-#include "platform/RegistryStore.h"
+#include "support/SystemText.h"
 #include "support/HeldFiles.h"
+#include "support/KeptReplacement.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-
-class InstallationRulesTest : public InstallFixture {
-protected:
-    void SetUp() override
-    {
-        std::ofstream(program / "localupdate.dat", std::ios::binary) << "0|0|0|0|0|0\r\n";
-        ShowDebugList();
-    }
-
-    // Installs one update whose package holds the members, answering the questions given.
-    void InstallPackage(const std::vector<PackageMember>& members, std::deque<MessageAnswer> answers = {})
-    {
-        Publish({{"1|d|1-Fixes.upd|x|y", members}});
-        view.answers = std::move(answers);
-        ASSERT_FALSE(Start());
-        ASSERT_TRUE(PressUpdate());
-    }
-
-    std::vector<std::string> InstallationLines() const
-    {
-        std::vector<std::string> lines = DebugLines();
-        std::erase_if(lines, [](const std::string& line) {
-            return line.starts_with("   --> ") || line == "Actualizari nesemnate";
-        });
-        return lines;
-    }
-};
-
 TEST_F(InstallationRulesTest, EachMemberIsLoggedAsItIsPutInPlace)
 {
-    std::ofstream(program / "app.cfg") << "old";
-    std::ofstream(program / "held.txt") << "old held";
+    std::ofstream(program / "app.cfg", std::ios::binary) << "old";
+    std::ofstream(program / "held.txt", std::ios::binary) << "old held";
     HoldFileInUse(program / "held.txt");
     std::uint64_t before = clock.Milliseconds();
     InstallPackage({{"app.cfg", "new"},
@@ -66,9 +39,7 @@ TEST_F(InstallationRulesTest, EachMemberIsLoggedAsItIsPutInPlace)
     EXPECT_GE(clock.Milliseconds() - before, 10000u);
     EXPECT_EQ(Read(program / "held.txt"), "old held");
     EXPECT_EQ(Read(program / "held.txt_temp"), "new held");
-    EXPECT_EQ(ReadPendingFileOperations(),
-              (std::vector<PendingFileOperation>{{(program / "held.txt").string(), ""},
-                                                 {(program / "held.txt_temp").string(), (program / "held.txt").string()}}));
+    EXPECT_EQ(ReadPendingFileOperations(), KeptReplacement(TextOf(program / "held.txt_temp"), TextOf(program / "held.txt")));
     EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "");
     EXPECT_EQ(view.messages.back().text, "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?");
     EXPECT_EQ(processes.restarts, 0);
@@ -80,7 +51,7 @@ TEST_F(InstallationRulesTest, HeldComponentsAreRegisteredAtTheNextBoot)
 {
     CopyComponent(GRID_V1000, system / "grid.ocx");
     HoldFileInUse(system / "grid.ocx");
-    std::ofstream(program / "report.dll") << "old";
+    std::ofstream(program / "report.dll", std::ios::binary) << "old";
     HoldFileInUse(program / "report.dll");
     WriteSettings(source.string(), "Log=1\r\n");
     InstallPackage({{"grid.ocx", ComponentBytes(GRID_V1002)}, {"report.dll", ComponentBytes(PLAIN_LIBRARY)}},
@@ -90,15 +61,15 @@ TEST_F(InstallationRulesTest, HeldComponentsAreRegisteredAtTheNextBoot)
                                                              "Reg Dll Win - grid.ocx",
                                                              "Move - report.dll (Verif.: 10.000 ms)"}));
     EXPECT_EQ(view.ListLines(Element::List2),
-              (std::vector<std::string>{(system / "grid.ocx").string(), "report.dll"}));
-    EXPECT_EQ(RunOnceValue("OrvexUpdateDll1"), "RegSvr32.exe /s \"" + (system / "grid.ocx").string() + "\"" + '\0');
-    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "RegSvr32.exe /s \"" + (program / "report.dll").string() + "\"" + '\0');
+              (std::vector<std::string>{TextOf(system / "grid.ocx"), "report.dll"}));
+    EXPECT_EQ(RunOnceValue("OrvexUpdateDll1"), "RegSvr32.exe /s \"" + TextOf(system / "grid.ocx") + "\"" + '\0');
+    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "RegSvr32.exe /s \"" + TextOf(program / "report.dll") + "\"" + '\0');
     std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
     EXPECT_NE(std::find(pending.begin(), pending.end(),
-                        PendingFileOperation{(program / "grid.ocx_temp").string(), (system / "grid.ocx").string()}),
+                        PendingFileOperation{TextOf(program / "grid.ocx_temp"), TextOf(system / "grid.ocx")}),
               pending.end());
     EXPECT_NE(std::find(pending.begin(), pending.end(),
-                        PendingFileOperation{(program / "report.dll_temp").string(), (program / "report.dll").string()}),
+                        PendingFileOperation{TextOf(program / "report.dll_temp"), TextOf(program / "report.dll")}),
               pending.end());
     EXPECT_EQ(processes.restarts, 1);
 }
@@ -155,9 +126,9 @@ TEST_F(InstallationRulesTest, ComponentsUnderFoldersGetTheirFoldersInTheSystemFo
 {
     InstallPackage({{"controls/grid.ocx", ComponentBytes(GRID_V1000)}});
     EXPECT_EQ(GetFileVersionText(system / "controls/grid.ocx"), "1.0.0.0");
-    EXPECT_EQ(InstallationLines(), (std::vector<std::string>{"Copy Dll Win - controls/grid.ocx",
-                                                             "Reg Dll Win - controls/grid.ocx"}));
-    EXPECT_EQ(view.Text(Element::Label5), "Inregistrez: Controls/Grid.ocx");
+    EXPECT_EQ(InstallationLines(), (std::vector<std::string>{SystemText("Copy Dll Win - controls/grid.ocx"),
+                                                             SystemText("Reg Dll Win - controls/grid.ocx")}));
+    EXPECT_EQ(view.Text(Element::Label5), SystemText("Inregistrez: Controls/Grid.ocx"));
 }
 
 TEST_F(InstallationRulesTest, AComponentWhoseRegistrationFailsIsInstalledAndTheFailureLogged)
@@ -177,23 +148,9 @@ TEST_F(InstallationRulesTest, LibraryThatRegistersIsAComponentRegisteredTwice)
     EXPECT_EQ(Registrations(), 2);
 }
 
-TEST_F(InstallationRulesTest, ModesComeFromTheEntryElseTheOldFileElseTheDefault)
-{
-    std::ofstream(program / "tool.sh") << "old";
-    fs::permissions(program / "tool.sh", fs::perms(0750));
-    InstallPackage({{"Ventaro.exe", "#!/bin/sh\n", 0755},
-                    {"Update_New.exe", "new updater", 04755},
-                    {"tool.sh", "new tool"},
-                    {"notes.txt", "notes"}});
-    EXPECT_EQ(FilePermissions(program / "Ventaro.exe"), 0755u);
-    EXPECT_EQ(FilePermissions(program / "Update_New.exe"), 0755u);
-    EXPECT_EQ(FilePermissions(program / "tool.sh"), 0750u);
-    EXPECT_EQ(FilePermissions(program / "notes.txt"), 0644u);
-}
-
 TEST_F(InstallationRulesTest, MembersAreNeverWrittenIntoTheRollbackStores)
 {
-    InstallPackage({{"tmpRollBack/tmpRollBackIndex.log", (program / "tmpRollBack/x").string()},
+    InstallPackage({{"tmpRollBack/tmpRollBackIndex.log", TextOf(program / "tmpRollBack/x")},
                     {"tmpRollBack.new/x.txt", "x"},
                     {"./tmpRollBack/y.txt", "y"},
                     {"TMPROLLBACK/z.txt", "z"},
@@ -211,8 +168,8 @@ TEST_F(InstallationRulesTest, MembersAreNeverWrittenIntoTheRollbackStores)
 
 TEST_F(InstallationRulesTest, TheUpdaterNeverEndsItselfByAMemberName)
 {
-    std::ofstream(program / "UPDATE.EXE") << "old";
-    std::ofstream(program / "tool.exe") << "old";
+    std::ofstream(program / "UPDATE.EXE", std::ios::binary) << "old";
+    std::ofstream(program / "tool.exe", std::ios::binary) << "old";
     processes.runningNames = {"tool.exe", "update.exe"};
     InstallPackage({{"UPDATE.EXE", "new"}, {"tool.exe", "new"}});
     EXPECT_EQ(std::count(processes.killed.begin(), processes.killed.end(), "tool.exe"), 1);
@@ -221,35 +178,9 @@ TEST_F(InstallationRulesTest, TheUpdaterNeverEndsItselfByAMemberName)
               0);
 }
 
-TEST_F(InstallationRulesTest, PointOfSaleProgramIsRecoveredFromItsSafetyCopy)
-{
-    // Its new file cannot be moved into place: the safety copy is.
-    HoldFileInUse(program / "Ventaro.exe_temp");
-    InstallPackage({{"ventaro.EXE", "new till"}});
-    ReleaseHeldFiles();
-    EXPECT_EQ(Read(program / "ventaro.EXE"), "new till");
-    EXPECT_FALSE(fs::exists(program / "ventaro.EXE_temp_exe"));
-}
-
-TEST_F(InstallationRulesTest, PointOfSaleProgramWithoutSafetyCopyRestartsTheUpdater)
-{
-    HoldFileInUse(program / "Ventaro.exe_temp");
-    HoldFileInUse(program / "Ventaro.exe_temp_exe");
-    Publish({{"1|d|1-Fixes.upd|x|y", {{"Ventaro.exe", "new till"}}}});
-    ASSERT_FALSE(Start());
-    std::optional<ProcessStopped> stopped = PressUpdate();
-    ReleaseHeldFiles();
-    ASSERT_TRUE(stopped);
-    EXPECT_EQ(view.messages.back(), (MessageBoxText{"Eroare", MessageIcon::Error, MessageButtons::Ok,
-                                                    "Extractarea (Orvex) a esuat!\r\nRepornesc update ..."}));
-    EXPECT_EQ(processes.started, (std::vector<fs::path>{program / "update.exe"}));
-    // Nothing of the run is recorded: the same update is offered at the restart.
-    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
-}
-
 TEST_F(InstallationRulesTest, HeldPointOfSaleProgramIsLeftForTheBootWithoutRecovery)
 {
-    std::ofstream(program / "Ventaro.exe") << "old till";
+    std::ofstream(program / "Ventaro.exe", std::ios::binary) << "old till";
     HoldFileInUse(program / "Ventaro.exe");
     InstallPackage({{"Ventaro.exe", "new till"}}, {MessageAnswer::No});
     ReleaseHeldFiles();

@@ -1,5 +1,6 @@
 #include "startup/UpdaterFixture.h"
 
+#include "support/SystemText.h"
 #include "support/ChildProcess.h"
 #include "support/Preloaded.h"
 #include "support/TempFolder.h"
@@ -33,7 +34,7 @@ public:
         Write("program/Ventaro.exe", "till 1");
         Write("program/localupdate.dat", "0|0|0|0|0|0\r\n");
         Write("program/localupdate.log", "0|old.txt|01.01.2020  10:00:00|1 KB\r\n");
-        Write("program/App.ini", "[Update]\r\nAdresaUpdate=" + (root / "source").string() +
+        Write("program/App.ini", "[Update]\r\nAdresaUpdate=" + TextOf(root / "source") +
                                      "\r\n[Application Name]\r\nAppNameUpdate=Ventaro.exe\r\n");
         fs::copy_file(GRID_V1000, root / "system/grid.ocx");
         WritePackage(root / "source/1-First.upd", {{"a.txt", "a2"}, {"c.txt", "c2"}});
@@ -47,11 +48,11 @@ public:
     // Runs the updater once in these folders; nothing when it was killed.
     std::optional<int> Start(const std::vector<std::string>& variables = {})
     {
-        std::vector<std::string> environment = {"VENTARO_SYSTEM_DIR=" + (root / "system").string(),
-                                                "VENTARO_REGISTRY_DIR=" + (root / "registry").string()};
+        std::vector<std::string> environment = {"VENTARO_SYSTEM_DIR=" + TextOf(root / "system"),
+                                                "VENTARO_REGISTRY_DIR=" + TextOf(root / "registry")};
         environment.insert(environment.end(), variables.begin(), variables.end());
         ChildSetup setup{.output = root / "out.txt", .errors = root / "errors.txt", .variables = environment};
-        return RunProgram({UPDATE_RUN_CHILD, (root / "program").string()}, setup, std::chrono::seconds(60)).exitCode;
+        return RunProgram({UPDATE_RUN_CHILD, TextOf(root / "program")}, setup, std::chrono::seconds(60)).exitCode;
     }
 
     std::optional<int> StartAndKill(const std::string& variable)

@@ -4,6 +4,7 @@
 #include "update/startup/UpdateRecord.h"
 
 #include "platform/BootMoves.h"
+#include "support/SystemText.h"
 #include "support/HeldFiles.h"
 
 namespace fs = std::filesystem;
@@ -15,9 +16,9 @@ class LocalUpdateTest : public InstallFixture {
 protected:
     void SetUp() override
     {
-        WriteSettings((root / "unreachable").string());
+        WriteSettings(TextOf(root / "unreachable"));
         std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1-a.upd|x|y\r\n";
-        std::ofstream(program / "Ventaro.exe") << "till";
+        std::ofstream(program / "Ventaro.exe", std::ios::binary) << "till";
         stick = root / "Stick Ventaro";
         fs::create_directories(stick);
     }
@@ -102,7 +103,7 @@ TEST_F(LocalUpdateTest, TheSameFolderTwiceGivesTheSameList)
 
 TEST_F(LocalUpdateTest, FolderWithoutAListIsRefused)
 {
-    ASSERT_FALSE(Choose((root / "empty").string()));
+    ASSERT_FALSE(Choose(TextOf(root / "empty")));
     EXPECT_EQ(view.messages.back(), (MessageBoxText{"Eroare", MessageIcon::Error, MessageButtons::Ok, "Nu gasesc 'index.dat' !"}));
     EXPECT_EQ(updater.state.LocalFolder, "");
     EXPECT_FALSE(view.Checked(Element::chkCheck1));
@@ -164,7 +165,7 @@ class HeldRevisionFiles : public LocalUpdateTest, public ::testing::WithParamInt
 
 TEST_P(HeldRevisionFiles, WaitForTheBootWithTheRestartQuestion)
 {
-    std::ofstream(program / "held.txt") << "old held";
+    std::ofstream(program / "held.txt", std::ios::binary) << "old held";
     OnStick({{"1|d|1-a.upd|x|y|2", {{"held.txt", "new held"}, {"a.txt", "a revised"}}}});
     HoldFileInUse(program / "held.txt");
     view.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
@@ -176,7 +177,7 @@ TEST_P(HeldRevisionFiles, WaitForTheBootWithTheRestartQuestion)
     EXPECT_EQ(Read(program / "held.txt_temp"), "new held");
     std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
     EXPECT_NE(std::find(pending.begin(), pending.end(),
-                        PendingFileOperation{(program / "held.txt_temp").string(), (program / "held.txt").string()}),
+                        PendingFileOperation{TextOf(program / "held.txt_temp"), TextOf(program / "held.txt")}),
               pending.end());
     EXPECT_EQ(view.messages.back(),
               (MessageBoxText{"Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,

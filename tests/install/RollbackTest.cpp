@@ -1,4 +1,4 @@
-#include "install/InstallFixture.h"
+#include "install/RollbackFixture.h"
 #include "install/ZipFixture.h"
 
 #include "update/install/RollbackRun.h"
@@ -6,58 +6,13 @@
 
 #include "platform/BootMoves.h"
 #include "platform/FileVersion.h"
-#include "platform/RegistryStore.h"
 
+#include "support/SystemText.h"
 #include "support/HeldFiles.h"
-#include "support/ScopedVariable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-
-const std::string RollbackTitle = "Revenire la versiunea anterioara";
-
-class RollbackTest : public InstallFixture {
-protected:
-    void SetUp() override
-    {
-        std::ofstream(program / "localupdate.dat", std::ios::binary) << "0|0|0|0|0|0\r\n";
-        std::ofstream(program / "Ventaro.exe") << "till 1";
-        std::ofstream(program / "a.txt") << "a1";
-    }
-
-    // Installs the update numbered by the list's count, whose files replace the old ones.
-    void InstallNewest(const std::string& package, int records, const std::vector<PackageMember>& members)
-    {
-        std::vector<Published> updates;
-        for (int i = 1; i < records; ++i)
-            updates.push_back({std::to_string(i) + "|d|Sters|x|y", {}});
-        updates.push_back({std::to_string(records) + "|d|" + package + "|x|y", members});
-        Publish(updates);
-        view = RecordingView();
-        ASSERT_FALSE(Start());
-        ASSERT_TRUE(PressUpdate());
-    }
-
-    std::vector<std::string> IndexLines(const fs::path& root) const
-    {
-        std::vector<std::string> lines;
-        std::string index = Read(RollbackIndexFile(root));
-        for (size_t at; (at = index.find("\r\n")) != std::string::npos; index.erase(0, at + 2))
-            lines.push_back(index.substr(0, at));
-        return lines;
-    }
-
-    std::optional<ProcessStopped> RollBack(std::deque<MessageAnswer> answers)
-    {
-        view = RecordingView();
-        processes.killed.clear();
-        processes.started.clear();
-        view.answers = std::move(answers);
-        return Start("-rollback");
-    }
-};
 
 struct CopyCase {
     const char* name;
@@ -71,12 +26,12 @@ class RollbackCopies : public RollbackTest, public ::testing::WithParamInterface
 TEST_P(RollbackCopies, AreKeptOnlyForTheNewestPublishedUpdate)
 {
     fs::create_directories(program / "sub");
-    std::ofstream(program / "sub/b.txt") << "b1";
+    std::ofstream(program / "sub/b.txt", std::ios::binary) << "b1";
     InstallNewest(GetParam().package, GetParam().records, {{"a.txt", "a2"}, {"sub/b.txt", "b2"}, {"new.txt", "n2"}});
     EXPECT_EQ(Read(program / "a.txt"), "a2");
     if (GetParam().copies) {
-        EXPECT_EQ(IndexLines(program), (std::vector<std::string>{(program / "tmpRollBack/a.txt").string(),
-                                                                 (program / "tmpRollBack/sub/b.txt").string()}));
+        EXPECT_EQ(IndexLines(program), (std::vector<std::string>{TextOf(program / "tmpRollBack/a.txt"),
+                                                                 TextOf(program / "tmpRollBack/sub/b.txt")}));
         EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a1");
         EXPECT_EQ(Read(program / "tmpRollBack/sub/b.txt"), "b1");
     } else {
@@ -94,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Packages, RollbackCopies,
 TEST_F(RollbackTest, TwoRunsInARowKeepOnlyTheSecondRunsStore)
 {
     fs::create_directories(program / "sub");
-    std::ofstream(program / "sub/b.txt") << "b1";
+    std::ofstream(program / "sub/b.txt", std::ios::binary) << "b1";
     InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}, {"sub/b.txt", "b2"}});
     InstallNewest("2-Second.upd", 2, {{"a.txt", "a3"}});
-    EXPECT_EQ(IndexLines(program), (std::vector<std::string>{(program / "tmpRollBack/a.txt").string()}));
+    EXPECT_EQ(IndexLines(program), (std::vector<std::string>{TextOf(program / "tmpRollBack/a.txt")}));
     EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a2");
     EXPECT_FALSE(fs::exists(program / "tmpRollBack/sub/b.txt"));
 }
@@ -105,7 +60,7 @@ TEST_F(RollbackTest, TwoRunsInARowKeepOnlyTheSecondRunsStore)
 TEST_F(RollbackTest, PutsTheFilesBackTrimsTheListsAndStartsTheTill)
 {
     fs::create_directories(program / "sub");
-    std::ofstream(program / "sub/b.txt") << "b1";
+    std::ofstream(program / "sub/b.txt", std::ios::binary) << "b1";
     InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}, {"sub/b.txt", "b2"}, {"Ventaro.exe", "till 2"}});
     std::string history = Read(program / "localupdate.log");
     ASSERT_FALSE(history.empty());
@@ -146,8 +101,8 @@ TEST_F(RollbackTest, RefusedRollbackChangesNothing)
 TEST_F(RollbackTest, ListOfThirteenBytesKeepsBothFiles)
 {
     fs::create_directories(RollbackStoreFolder(program));
-    std::ofstream(program / "tmpRollBack/a.txt") << "a0";
-    std::ofstream(RollbackIndexFile(program)) << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    std::ofstream(program / "tmpRollBack/a.txt", std::ios::binary) << "a0";
+    std::ofstream(RollbackIndexFile(program), std::ios::binary) << TextOf(program / "tmpRollBack/a.txt") << "\r\n";
     std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a.txt|01.01.2020  10:00:00|1 KB\r\n";
     ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
     EXPECT_EQ(Read(program / "a.txt"), "a0");
@@ -156,7 +111,7 @@ TEST_F(RollbackTest, ListOfThirteenBytesKeepsBothFiles)
 
     std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1.upd\r\n2|d|2.upd\r\n";
     std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|x|1 KB\r\n2|b|x|1 KB\r\n";
-    std::ofstream(RollbackIndexFile(program)) << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    std::ofstream(RollbackIndexFile(program), std::ios::binary) << TextOf(program / "tmpRollBack/a.txt") << "\r\n";
     ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
     EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1.upd\r\n");
     EXPECT_EQ(Read(program / "localupdate.log"), "1|a|x|1 KB\r\n");
@@ -164,7 +119,7 @@ TEST_F(RollbackTest, ListOfThirteenBytesKeepsBothFiles)
     // Lines end where the list's records end: a lone CR too.
     std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1.upd\r2|d|2.upd\r";
     std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|x|1 KB\r2|b|x|1 KB\r";
-    std::ofstream(RollbackIndexFile(program)) << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    std::ofstream(RollbackIndexFile(program), std::ios::binary) << TextOf(program / "tmpRollBack/a.txt") << "\r\n";
     ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
     EXPECT_EQ(Read(program / "localupdate.dat"), "1|d|1.upd\r\n");
     EXPECT_EQ(Read(program / "localupdate.log"), "1|a|x|1 KB\r\n");
@@ -175,14 +130,14 @@ TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
     fs::create_directories(RollbackStoreFolder(program) / "Sub");
     fs::create_directories(program / "Sub");
     fs::create_directories(RollbackStoreFolder(system));
-    std::ofstream(program / "tmpRollBack/Sub/a.dll") << "old a";
-    std::ofstream(program / "tmpRollBack/c.txt") << "old c";
-    std::ofstream(system / "tmpRollBack/grid.ocx") << "old grid";
-    std::ofstream(program / "Sub/a.dll") << "new a";
-    std::ofstream(system / "grid.ocx") << "new grid";
-    std::ofstream(RollbackIndexFile(program))
-        << (program / "tmpRollBack/Sub/a.dll").string() << "\r\n" << (program / "tmpRollBack/c.txt").string() << "\r\n";
-    std::ofstream(RollbackIndexFile(system)) << (system / "tmpRollBack/grid.ocx").string() << "\r\n";
+    std::ofstream(program / "tmpRollBack/Sub/a.dll", std::ios::binary) << "old a";
+    std::ofstream(program / "tmpRollBack/c.txt", std::ios::binary) << "old c";
+    std::ofstream(system / "tmpRollBack/grid.ocx", std::ios::binary) << "old grid";
+    std::ofstream(program / "Sub/a.dll", std::ios::binary) << "new a";
+    std::ofstream(system / "grid.ocx", std::ios::binary) << "new grid";
+    std::ofstream(RollbackIndexFile(program), std::ios::binary)
+        << TextOf(program / "tmpRollBack/Sub/a.dll") << "\r\n" << TextOf(program / "tmpRollBack/c.txt") << "\r\n";
+    std::ofstream(RollbackIndexFile(system), std::ios::binary) << TextOf(system / "tmpRollBack/grid.ocx") << "\r\n";
     HoldFileInUse(program / "Sub/a.dll");
     HoldFileInUse(system / "grid.ocx");
     std::uint64_t before = clock.Milliseconds();
@@ -193,11 +148,11 @@ TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
     EXPECT_EQ(Read(program / "c.txt"), "old c");
     EXPECT_EQ(Read(program / "Sub/a.dll"), "new a");
     // One count for the whole rollback: the system folder's file does not take the first name again.
-    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "RegSvr32.exe /s \"" + (program / "Sub/a.dll").string() + "\"" + '\0');
-    EXPECT_EQ(RunOnceValue("VentaroUpdate2"), "RegSvr32.exe /s \"" + (system / "grid.ocx").string() + "\"" + '\0');
+    EXPECT_EQ(RunOnceValue("VentaroUpdate1"), "RegSvr32.exe /s \"" + TextOf(program / "Sub/a.dll") + "\"" + '\0');
+    EXPECT_EQ(RunOnceValue("VentaroUpdate2"), "RegSvr32.exe /s \"" + TextOf(system / "grid.ocx") + "\"" + '\0');
     std::vector<PendingFileOperation> pending = ReadPendingFileOperations();
     EXPECT_NE(std::find(pending.begin(), pending.end(),
-                        PendingFileOperation{(program / "tmpRollBack/Sub/a.dll").string(), (program / "Sub/a.dll").string()}),
+                        PendingFileOperation{TextOf(program / "tmpRollBack/Sub/a.dll"), TextOf(program / "Sub/a.dll")}),
               pending.end());
     EXPECT_EQ(view.messages.back(),
               (MessageBoxText{RollbackTitle, MessageIcon::Question, MessageButtons::YesNo,
@@ -210,15 +165,15 @@ TEST_F(RollbackTest, HeldTargetIsPutBackAtTheNextBootAndTheRestartAsked)
 TEST_F(RollbackTest, IndexLinesOutsideTheStoreOrWithoutACopyArePassedOver)
 {
     fs::create_directories(RollbackStoreFolder(program));
-    std::ofstream(program / "tmpRollBack/a.txt") << "old a";
-    std::ofstream(program / "b.txt") << "kept b";
-    std::ofstream(root / "victim.txt") << "victim";
-    std::ofstream(RollbackIndexFile(program))
-        << (program / "tmpRollBack/../../victim.txt").string() << "\r\n"
-        << (root / "victim.txt").string() << "\r\n"
-        << (program / "tmpRollBack/b.txt").string() << "\r\n"
-        << "  " << (program / "tmpRollBack/a.txt").string() << ",junk\r\n"
-        << (program / "tmpRollBack/a.txt").string() << "\r\n";
+    std::ofstream(program / "tmpRollBack/a.txt", std::ios::binary) << "old a";
+    std::ofstream(program / "b.txt", std::ios::binary) << "kept b";
+    std::ofstream(root / "victim.txt", std::ios::binary) << "victim";
+    std::ofstream(RollbackIndexFile(program), std::ios::binary)
+        << TextOf(program / "tmpRollBack/../../victim.txt") << "\r\n"
+        << TextOf(root / "victim.txt") << "\r\n"
+        << TextOf(program / "tmpRollBack/b.txt") << "\r\n"
+        << "  " << TextOf(program / "tmpRollBack/a.txt") << ",junk\r\n"
+        << TextOf(program / "tmpRollBack/a.txt") << "\r\n";
     ASSERT_TRUE(RollBack({MessageAnswer::Yes}));
     EXPECT_EQ(Read(root / "victim.txt"), "victim");
     // No copy: the file stays as it is.
@@ -228,7 +183,7 @@ TEST_F(RollbackTest, IndexLinesOutsideTheStoreOrWithoutACopyArePassedOver)
 
 TEST_F(RollbackTest, AFailedNewestUpdateKeepsItsCopiesForTheRunThatInstallsIt)
 {
-    std::ofstream(program / "b.txt") << "b1";
+    std::ofstream(program / "b.txt", std::ios::binary) << "b1";
     Publish({{"1|d|1-First.upd|x|y", {}}});
     // Its last member fails its checksum: the first is in place and the second added when
     // the update fails.
@@ -246,8 +201,8 @@ TEST_F(RollbackTest, AFailedNewestUpdateKeepsItsCopiesForTheRunThatInstallsIt)
     InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}, {"c.txt", "c2"}, {"b.txt", "b2"}});
     EXPECT_EQ(Read(program / "b.txt"), "b2");
     // The copies are of the files before the first attempt; the added file has none.
-    EXPECT_EQ(IndexLines(program), (std::vector<std::string>{(program / "tmpRollBack/a.txt").string(),
-                                                             (program / "tmpRollBack/b.txt").string()}));
+    EXPECT_EQ(IndexLines(program), (std::vector<std::string>{TextOf(program / "tmpRollBack/a.txt"),
+                                                             TextOf(program / "tmpRollBack/b.txt")}));
     EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a1");
     EXPECT_EQ(Read(program / "tmpRollBack/b.txt"), "b1");
     EXPECT_FALSE(fs::exists(program / "tmpRollBack/c.txt"));
@@ -258,8 +213,8 @@ TEST_F(RollbackTest, AFailedNewestUpdateKeepsItsCopiesForTheRunThatInstallsIt)
 TEST_F(RollbackTest, ARunWithCopiesInOneStoreRetiresTheOtherStoresIndex)
 {
     fs::create_directories(RollbackStoreFolder(system));
-    std::ofstream(system / "tmpRollBack/grid.ocx") << "older run";
-    std::ofstream(RollbackIndexFile(system)) << (system / "tmpRollBack/grid.ocx").string() << "\r\n";
+    std::ofstream(system / "tmpRollBack/grid.ocx", std::ios::binary) << "older run";
+    std::ofstream(RollbackIndexFile(system), std::ios::binary) << TextOf(system / "tmpRollBack/grid.ocx") << "\r\n";
     InstallNewest("1-First.upd", 1, {{"a.txt", "a2"}});
     EXPECT_TRUE(fs::exists(RollbackIndexFile(program)));
     EXPECT_FALSE(fs::exists(RollbackIndexFile(system)));
@@ -283,7 +238,7 @@ TEST_P(RunsWithoutCopies, RetireTheIndexOfTheRunBefore)
         updates.push_back({record, members});
     Publish(updates);
     if (GetParam().broken)
-        std::ofstream(source / GetParam().broken) << "<html>Not Found</html>";
+        std::ofstream(source / GetParam().broken, std::ios::binary) << "<html>Not Found</html>";
     view = RecordingView();
     ASSERT_FALSE(Start());
     ASSERT_TRUE(PressUpdate());
@@ -334,7 +289,7 @@ TEST_F(RollbackTest, CopiesGatheredForAFailedUpdateAreNotTakenForANewerOne)
     ASSERT_FALSE(Start());
     ASSERT_TRUE(PressUpdate());
     EXPECT_EQ(Read(program / "a.txt"), "a3");
-    EXPECT_EQ(IndexLines(program), std::vector<std::string>{(program / "tmpRollBack/a.txt").string()});
+    EXPECT_EQ(IndexLines(program), std::vector<std::string>{TextOf(program / "tmpRollBack/a.txt")});
     EXPECT_EQ(Read(program / "tmpRollBack/a.txt"), "a2");
 }
 
@@ -356,45 +311,17 @@ TEST_F(RollbackTest, AGatheredCopyNeverBringsBackAnOlderComponent)
     EXPECT_FALSE(fs::exists(program / "grid.ocx_temp"));
 }
 
-TEST_F(RollbackTest, AFileWhoseCopyCannotBeKeptIsNotReplacedAndItsUpdateFails)
-{
-    ShowDebugList();
-    HoldFileInUse(program / "tmpRollBack.new/a.txt");
-    Publish({{"1|d|1-First.upd|x|y", {{"new.txt", "n2"}, {"a.txt", "a2"}}}});
-    ASSERT_FALSE(Start());
-    ASSERT_TRUE(PressUpdate());
-    ReleaseHeldFiles();
-    EXPECT_EQ(Read(program / "a.txt"), "a1");
-    EXPECT_FALSE(fs::exists(program / "a.txt_temp"));
-    std::vector<std::string> lines = DebugLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Can't keep a copy of the file " + (program / "a.txt").string()), lines.end());
-    EXPECT_NE(std::find(view.messages.begin(), view.messages.end(),
-                        MessageBoxText{"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"}),
-              view.messages.end());
-    EXPECT_EQ(Read(program / "localupdate.dat"), "0|0|0|0|0|0\r\n");
-    EXPECT_FALSE(fs::exists(RollbackIndexFile(program)));
-}
-
-// A file the rollback could not put back, made so before it starts.
-struct PutBackFault {
-    const char* name;
-    std::function<void(const fs::path& program)> damage;
-};
-
-class PutBackFaults : public RollbackTest, public ::testing::WithParamInterface<PutBackFault> {};
-
 TEST_P(PutBackFaults, EndTheRollbackWithABoxNamingThemAndAFailingExitCode)
 {
     fs::create_directories(RollbackStoreFolder(program));
-    std::ofstream(program / "tmpRollBack/a.txt") << "a0";
-    std::ofstream(program / "tmpRollBack/b.txt") << "b0";
-    std::ofstream(program / "b.txt") << "b1";
-    std::ofstream(RollbackIndexFile(program))
-        << (program / "tmpRollBack/a.txt").string() << "\r\n" << (program / "tmpRollBack/b.txt").string() << "\r\n";
+    std::ofstream(program / "tmpRollBack/a.txt", std::ios::binary) << "a0";
+    std::ofstream(program / "tmpRollBack/b.txt", std::ios::binary) << "b0";
+    std::ofstream(program / "b.txt", std::ios::binary) << "b1";
+    std::ofstream(RollbackIndexFile(program), std::ios::binary)
+        << TextOf(program / "tmpRollBack/a.txt") << "\r\n" << TextOf(program / "tmpRollBack/b.txt") << "\r\n";
     std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1.upd\r\n2|d|2.upd\r\n";
     std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|x|1 KB\r\n2|b|x|1 KB\r\n";
-    ScopedVariable registry{"VENTARO_REGISTRY_DIR", (root / "not a folder/registry").string()};
-    std::ofstream(root / "not a folder") << "";
+    std::shared_ptr<void> boot = GetParam().bootStore ? GetParam().bootStore(root.Path()) : nullptr;
     GetParam().damage(program);
     std::optional<ProcessStopped> stopped = RollBack({MessageAnswer::Yes});
     ReleaseHeldFiles();
@@ -403,7 +330,7 @@ TEST_P(PutBackFaults, EndTheRollbackWithABoxNamingThemAndAFailingExitCode)
     EXPECT_EQ(stopped->exitCode, FailedExitCode);
     EXPECT_EQ(view.messages.back(),
               (MessageBoxText{RollbackTitle, MessageIcon::Error, MessageButtons::Ok,
-                              "Revenire incompleta !\r\nNu au fost restaurate:\r\n" + (program / "b.txt").string()}));
+                              "Revenire incompleta !\r\nNu au fost restaurate:\r\n" + TextOf(program / "b.txt")}));
     // The rest is done: the other file is back, the lists trimmed, the till started, the
     // other updaters ended.
     EXPECT_EQ(Read(program / "a.txt"), "a0");
@@ -417,9 +344,7 @@ TEST_P(PutBackFaults, EndTheRollbackWithABoxNamingThemAndAFailingExitCode)
 INSTANTIATE_TEST_SUITE_P(
     Faults, PutBackFaults,
     ::testing::Values(PutBackFault{"CopyMissing",
-                                   [](const fs::path& program) { fs::remove(program / "tmpRollBack/b.txt"); }},
-                      PutBackFault{"InUseAndNoStoreForTheBoot",
-                                   [](const fs::path& program) { HoldFileInUse(program / "b.txt"); }}),
+                                   [](const fs::path& program) { fs::remove(program / "tmpRollBack/b.txt"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,11 +5,15 @@
 #include "support/OrdinaryUser.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 inline const MessageBoxText ExtractionError = {"Eroare", MessageIcon::Error, MessageButtons::Ok, "Eroare extractare !"};
 inline const MessageBoxText CompleteBox = {"Ventaro Update", MessageIcon::Information, MessageButtons::Ok, "Update complet !"};
+inline const MessageBoxText RestartQuestion = {
+    "Ventaro Update", MessageIcon::Question, MessageButtons::YesNo,
+    "Pentru finalizarea actualizarii este necesara restartarea sistemului !\r\nRestartati?"};
 
 // A till with update 6 installed and its point-of-sale program in place.
 class UpdateRunTest : public InstallFixture {
@@ -17,7 +21,7 @@ protected:
     void SetUp() override
     {
         std::ofstream(program / "localupdate.dat", std::ios::binary) << "6|d|6-Old.upd|x|y\r\n";
-        std::ofstream(program / "Ventaro.exe") << "till";
+        std::ofstream(program / "Ventaro.exe", std::ios::binary) << "till";
     }
 
     static std::vector<Published> TwoUpdates()
@@ -66,3 +70,15 @@ protected:
     }
 };
 
+
+// A file the run's recording cannot write, made so before the click of Update and mended
+// before the next start.
+struct RecordingFault {
+    const char* name;
+    const char* file;
+    bool installs;
+    std::function<void(const std::filesystem::path& program)> damage;
+    std::function<void(const std::filesystem::path& program)> repair;
+};
+
+class RecordingFaults : public UpdateRunTest, public ::testing::WithParamInterface<RecordingFault> {};

@@ -1,5 +1,4 @@
-#include "ExtractionRecorder.h"
-#include "ZipFixture.h"
+#include "install/ZipReaderFixture.h"
 
 #include "platform/EventPump.h"
 
@@ -8,19 +7,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using Errors = std::vector<std::pair<int32_t, std::string>>;
-using Installed = std::map<std::string, std::string>;
-
-class ZipReader : public ExtractionTest {
-protected:
-    fs::path Write(const FixtureArchive& archive)
-    {
-        return folder.Write("package.zip", BuildArchive(archive).bytes);
-    }
-
-    std::string Temp(const std::string& name) const { return program + "/" + name + "_temp"; }
-};
 
 TEST_F(ZipReader, OpenExtractAndCloseReportTheirStages)
 {
@@ -59,21 +45,9 @@ TEST_F(ZipReader, FilesThatAreNotArchivesAreRefused)
     }
 }
 
-// Another user of the program folder may put a link where a package was fetched to, to
-// have this user install what only this user may read.
-TEST_F(ZipReader, APackageThatIsALinkIsNotRead)
-{
-    fs::path elsewhere = folder.Write("private/secret.zip", BuildArchive({.members = {{.name = "a.txt", .content = "a"}}}).bytes);
-    fs::path package = folder / "package.zip";
-    fs::create_symlink(elsewhere, package);
-    EXPECT_FALSE(reader.OpenZip(package.string()));
-    EXPECT_EQ(listener.errors, (Errors{{2, "The file " + package.string() + " is not a Zip file"}}));
-    EXPECT_TRUE(installed.empty());
-}
-
 TEST_F(ZipReader, MissingArchiveAndNoArchiveOpenAreErrors)
 {
-    std::string missing = (folder / "missing.zip").string();
+    std::string missing = TextOf(folder / "missing.zip");
     EXPECT_FALSE(reader.Extract(program, true, true));
     EXPECT_FALSE(reader.OpenZip(missing));
     EXPECT_EQ(listener.errors, (Errors{{3, "There is no Zip File Open"}, {10, "The file " + missing + " doesn't exist"}}));
@@ -138,9 +112,10 @@ TEST_F(ZipReader, ProgressCountsEveryEntryAndSkipsEmptyOnes)
         archive.members.push_back({.name = name, .content = name.ends_with("/") || name == "empty.txt" ? "" : name});
     EXPECT_TRUE(OpenAndExtract(Write(archive)));
     EXPECT_EQ(listener.percents, (std::vector<int32_t>{12, 25, 38, 50, 62, 75, 88, 100}));
-    EXPECT_EQ(installed, (Installed{{"a/one.txt", "a/one.txt"}, {"b/two.txt", "b/two.txt"},
+    EXPECT_EQ(installed, (Installed{{SystemText("a/one.txt"), "a/one.txt"}, {SystemText("b/two.txt"), "b/two.txt"},
                                     {"three.txt", "three.txt"}, {"four.txt", "four.txt"}}));
-    EXPECT_EQ(listener.listed, (std::vector<std::string>{"a/one.txt", "b/two.txt", "three.txt", "four.txt"}));
+    EXPECT_EQ(listener.listed,
+              (std::vector<std::string>{SystemText("a/one.txt"), SystemText("b/two.txt"), "three.txt", "four.txt"}));
     EXPECT_FALSE(fs::exists(Temp("empty.txt")));
     EXPECT_FALSE(fs::exists(program + "/c"));
 }
@@ -172,7 +147,7 @@ TEST_F(ZipReader, PreservePathChoosesBetweenTheFoldersAndTheFileName)
     EXPECT_TRUE(OpenAndExtract(archive, true));
     EXPECT_EQ(folder.Read("program/a/b/c.txt_temp"), "c");
     EXPECT_EQ(folder.Read("program/d/e.txt_temp"), "e");
-    EXPECT_EQ(installed, (Installed{{"a/b/c.txt", "c"}, {"d/e.txt", "e"}}));
+    EXPECT_EQ(installed, (Installed{{SystemText("a/b/c.txt"), "c"}, {SystemText("d/e.txt"), "e"}}));
 
     fs::remove_all(program);
     installed.clear();
@@ -180,19 +155,6 @@ TEST_F(ZipReader, PreservePathChoosesBetweenTheFoldersAndTheFileName)
     EXPECT_EQ(installed, (Installed{{"c.txt", "c"}, {"e.txt", "e"}}));
     EXPECT_TRUE(fs::exists(Temp("c.txt")));
     EXPECT_FALSE(fs::exists(program + "/a"));
-}
-
-TEST_F(ZipReader, AnExistingTemporaryFileIsReplacedNotWrittenThrough)
-{
-    folder.Write("outside.txt", "untouched");
-    fs::create_directories(program);
-    fs::create_symlink(folder / "outside.txt", Temp("a.txt"));
-    folder.Write("program/b.txt_temp", "an older and longer content");
-    fs::path archive = Write({.members = {{.name = "a.txt", .content = "new a"}, {.name = "b.txt", .content = "new b"}}});
-    EXPECT_TRUE(OpenAndExtract(archive));
-    EXPECT_EQ(installed, (Installed{{"a.txt", "new a"}, {"b.txt", "new b"}}));
-    EXPECT_EQ(folder.Read("outside.txt"), "untouched");
-    EXPECT_FALSE(fs::is_symlink(Temp("a.txt")));
 }
 
 TEST_F(ZipReader, TheInstallStepCanReportThroughTheReader)
@@ -206,44 +168,20 @@ TEST_F(ZipReader, TheInstallStepCanReportThroughTheReader)
 }
 
 // Names that would put a file outside the program folder, or that end in a folder and so
-// would have the program folder or one under it installed over; the good member after each
-// must still arrive, and nothing may appear outside.
+// would have the program folder or one under it installed over.
 class HostileName : public ZipReader, public testing::WithParamInterface<std::string> {};
 
 TEST_P(HostileName, IsNotExtracted)
 {
-    fs::create_directories(program);
+    fs::create_directories(program + "/inside");
     fs::create_directory(folder / "elsewhere");
-    fs::create_directory_symlink(folder / "elsewhere", program + "/link");
-    fs::create_directory_symlink(program + "/inside", program + "/inner");
-    fs::create_directory(program + "/inside");
-    fs::path archive = Write({.members = {{.name = GetParam(), .content = "evil"}, {.name = "good.txt", .content = "good"}}});
-
-    EXPECT_TRUE(OpenAndExtract(archive));
-    EXPECT_EQ(listener.listed, std::vector<std::string>{"good.txt"});
-    EXPECT_EQ(installed, (Installed{{"good.txt", "good"}}));
-    EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
-    for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
-        std::string path = entry.path().string();
-        EXPECT_TRUE(path.starts_with(program) || entry.path().filename() == "package.zip" ||
-                    entry.path().filename() == "elsewhere")
-            << path;
-    }
+    ExpectOnlyTheGoodMember(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HostileName,
                          testing::Values("/tmp/evil.txt", "\\evil.txt", "C:evil.txt", "c:\\evil.txt", "../evil.txt",
                                          "..\\..\\evil.txt", "a/../../evil.txt", "a\\..\\..\\evil.txt",
-                                         "link/evil.txt", "link\\sub\\evil.txt", std::string("evil.txt\0/x", 11), "",
-                                         "inside/", "inside\\.", "."));
-
-TEST_F(ZipReader, ALinkThatStaysInsideTheFolderIsFollowed)
-{
-    fs::create_directories(program + "/inside");
-    fs::create_directory_symlink(program + "/inside", program + "/inner");
-    EXPECT_TRUE(OpenAndExtract(Write({.members = {{.name = "inner/a.txt", .content = "a"}}})));
-    EXPECT_EQ(folder.Read("program/inside/a.txt_temp"), "a");
-}
+                                         std::string("evil.txt\0/x", 11), "", "inside/", "inside\\.", "."));
 
 // Fields that point past the file or hold negative values make their member unreadable; the
 // member after it is still installed.

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 namespace {
 
 using Outcome = ComponentRegistration::Outcome;
@@ -25,6 +27,15 @@ TEST_F(ComponentsTest, ABareNameIsNeverLookedForWhereTheSystemLooksForLibraries)
     fs::current_path(here);
     fs::remove(beside);
     EXPECT_EQ(Registrations(), 1);
+}
+
+TEST_F(ComponentsTest, OleIsInitialisedForTheRegistrationAsRegSvr32InitialisesIt)
+{
+    // The test's thread has no apartment of its own, as a program that never asked for one.
+    EXPECT_EQ(RegisterComponent(Place("grid.ocx", OLE_COMPONENT)).outcome, Outcome::Registered);
+    // And the registration leaves none behind.
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    CoUninitialize();
 }
 
 } // namespace

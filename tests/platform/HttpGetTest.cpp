@@ -29,11 +29,13 @@ public:
     bool Receive(std::string_view bytes) override
     {
         body += bytes;
+        ++pieces;
         return takes;
     }
 
     bool takes = true;
     int begun = 0;
+    int pieces = 0;
     ResponseHead head;
     std::string body;
 };
@@ -226,6 +228,18 @@ TEST_F(HttpGetTest, EventsHandledWhileNoByteArrives)
     // A second of silence before the headers: the window is served all the while.
     EXPECT_GE(pumpedBeforeTheAnswer, 5);
     EXPECT_EQ(answer.body, PatternBytes(1000));
+}
+
+// What has arrived is handed on before the rest: the progress of a download shows while it
+// goes on, however the server paces it.
+TEST_F(HttpGetTest, TheBodyIsHandedOnAsItArrives)
+{
+    server.AddFile("/slow.dat", PatternBytes(3000));
+    server.AddBehaviour("/slow.dat", Behaviour::Slow, "0");
+    ASSERT_TRUE(Get(server.Url("/slow.dat")).completed);
+    EXPECT_EQ(answer.body, PatternBytes(3000));
+    // Ten parts, 20 ms apart.
+    EXPECT_GE(answer.pieces, 3);
 }
 
 // Wine's WinHTTP ends a stalled read with the socket's WSAETIMEDOUT, Windows' with

@@ -1,5 +1,6 @@
 #include "update/source/DownloadSettings.h"
 
+#include "support/SystemText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,11 @@ TEST(DownloadSettings, RelativeCertificateFileLiesBesideTheSettings)
 {
     TempFolder folder;
     auto ini = folder.Write("App.ini", "[update]\r\ncertificatca=magazin.pem\r\n");
-    EXPECT_EQ(ReadDownloadSettings(ini).certificateFile, (folder / "magazin.pem").string());
-    folder.Write("App.ini", "[Update]\r\nCertificatCA=/etc/ventaro/ca.pem\r\n");
-    EXPECT_EQ(ReadDownloadSettings(ini).certificateFile, "/etc/ventaro/ca.pem");
+    EXPECT_EQ(ReadDownloadSettings(ini).certificateFile, TextOf(folder / "magazin.pem"));
+    // An absolute path of the system, wherever the settings lie.
+    const std::string elsewhere = TextOf(folder / "elsewhere/ca.pem");
+    folder.Write("App.ini", "[Update]\r\nCertificatCA=" + elsewhere + "\r\n");
+    EXPECT_EQ(ReadDownloadSettings(ini).certificateFile, elsewhere);
 }
 
 } // namespace

@@ -43,13 +43,4 @@ TEST(DebugLog, RunsAppendBlocks)
     EXPECT_FALSE(WriteDebugLog({"x"}, folder / "missing" / "UpdateDebugger.log"));
 }
 
-TEST(DebugLog, ALinkAtTheLogIsNotFollowed)
-{
-    TempFolder folder;
-    auto outside = folder.Write("outside/.profile", "PATH=/usr/bin\n");
-    std::filesystem::create_symlink(outside, folder / "UpdateDebugger.log");
-    EXPECT_FALSE(WriteDebugLog({"run one"}, folder / "UpdateDebugger.log"));
-    EXPECT_EQ(folder.Read("outside/.profile"), "PATH=/usr/bin\n");
-}
-
 } // namespace

@@ -1,9 +1,12 @@
 #include "update/startup/PrettyPath.h"
 
+#include "support/SystemText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+// Paths written with "/", which stands for the system's separator.
 struct Case {
     const char* input;
     const char* expected;
@@ -13,7 +16,7 @@ class PrettyPathCases : public testing::TestWithParam<Case> {};
 
 TEST_P(PrettyPathCases, ShapesForDisplay)
 {
-    EXPECT_EQ(PrettyPath(GetParam().input), GetParam().expected);
+    EXPECT_EQ(PrettyPath(SystemText(GetParam().input)), SystemText(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrettyPathCases,

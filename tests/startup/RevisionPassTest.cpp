@@ -13,7 +13,7 @@ protected:
     {
         std::ofstream(program / "localupdate.dat", std::ios::binary)
             << "1|d|1-a.upd|x|y\r\n2|d|2-b.upd|x|y|1\r\n3|d|3-c.upd|x|y\r\n";
-        std::ofstream(program / "Ventaro.exe") << "program";
+        std::ofstream(program / "Ventaro.exe", std::ios::binary) << "program";
         WriteSettings(source.string());
         for (std::string name : {"1-a.upd", "2-b.upd", "3-c.upd"})
             WritePackage(source / name, {{name + ".txt", "new " + name}});
@@ -71,7 +71,7 @@ TEST_F(RevisionPassTest, AFailedReinstallKeepsItsLocalRecord)
 {
     // The second package does not arrive, the third does not open, the first is not a name.
     std::filesystem::remove(source / "2-b.upd");
-    std::ofstream(source / "3-c.upd") << "<html>not an archive</html>";
+    std::ofstream(source / "3-c.upd", std::ios::binary) << "<html>not an archive</html>";
     PublishRevisions("1|d|../1-a.upd|x|y|2\r\n2|d|2-b.upd|x|y|2\r\n3|d|3-c.upd|x|y|2\r\n4|d|Sters\r\n");
     view.answers = {MessageAnswer::Yes};
     testing::internal::CaptureStderr();

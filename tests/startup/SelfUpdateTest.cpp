@@ -20,7 +20,7 @@ protected:
     // Publishes an updater of that version, in "updatever.dat" and "update_new.zip".
     void PublishUpdater(const std::string& version, std::array<std::uint16_t, 4> words)
     {
-        std::ofstream(source / "updatever.dat") << "[Update]\r\nVersion=" << version << "\r\n";
+        std::ofstream(source / "updatever.dat", std::ios::binary) << "[Update]\r\nVersion=" << version << "\r\n";
         std::filesystem::path built = root / "Update_New.exe";
         WriteVersionedProgram(built, words);
         WritePackage(source / "update_new.zip", {{"Update_New.exe", Read(built)}});
@@ -86,7 +86,7 @@ TEST_F(SelfUpdateTest, OldFilesOfAnEarlierAttemptAreNotTakenForTheNewOnes)
     PublishUpdater("2.0.0.0", {2, 0, 0, 0});
     std::filesystem::remove(source / "update_new.zip");
     WriteVersionedProgram(program / "Update_New.exe", {9, 0, 0, 0});
-    std::ofstream(program / "update_new.zip") << "old";
+    std::ofstream(program / "update_new.zip", std::ios::binary) << "old";
     EXPECT_FALSE(Check());
     EXPECT_TRUE(processes.started.empty());
     EXPECT_FALSE(std::filesystem::exists(program / "Update_New.exe"));
@@ -94,7 +94,7 @@ TEST_F(SelfUpdateTest, OldFilesOfAnEarlierAttemptAreNotTakenForTheNewOnes)
 
 TEST_F(SelfUpdateTest, UpdaterWithoutVersionOrWithoutPublishedVersionStays)
 {
-    std::ofstream(program / "update.exe") << "no version here";
+    std::ofstream(program / "update.exe", std::ios::binary) << "no version here";
     PublishUpdater("2.0.0.0", {2, 0, 0, 0});
     EXPECT_FALSE(Check());
     EXPECT_TRUE(extracted.empty());
@@ -116,7 +116,7 @@ TEST_F(SelfUpdateTest, MissingUpdaterIsWarnedAboutAndCountsAsTheOldest)
     ASSERT_TRUE(Check());
     ASSERT_FALSE(view.messages.empty());
     EXPECT_EQ(view.messages[0], (MessageBoxText{"Atentie", MessageIcon::Exclamation, MessageButtons::Ok,
-                                                "Nu gasesc " + program.string() + "/update.exe !"}));
+                                                "Nu gasesc " + TextOfPath(program) + TextPathSeparator + "update.exe !"}));
     EXPECT_EQ(view.Text(Element::lblUpdateVersion), "Ver. 0.0.0.0");
     EXPECT_EQ(processes.started, (std::vector<std::filesystem::path>{program / "Update_New.exe"}));
 }
@@ -136,8 +136,8 @@ TEST_F(SelfUpdateTest, ReplacementTakesOverTheNameInAnyLetterCase)
 {
     updater.ownPath = program / "UPDATE_NEW.EXE";
     WriteVersionedProgram(updater.ownPath, {1, 0, 0, 5});
-    std::ofstream(program / "update_new.zip") << "fetched";
-    std::ofstream(program / "updatever.dat") << "fetched";
+    std::ofstream(program / "update_new.zip", std::ios::binary) << "fetched";
+    std::ofstream(program / "updatever.dat", std::ios::binary) << "fetched";
     std::uint64_t before = clock.Milliseconds();
     EXPECT_FALSE(Check());
     EXPECT_EQ(updater.ownPath, program / "update.exe");

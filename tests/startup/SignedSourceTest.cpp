@@ -58,8 +58,8 @@ protected:
     {
         if (!Keys().Available())
             GTEST_SKIP() << "minisign is not installed, or made no key pair";
-        if (server) {
-            ASSERT_TRUE(server->Started()) << "python3 could not start the test server";
+        if (kind == Kind::Http) {
+            ASSERT_TRUE(server) << "no test server could be had";
         }
         WriteSourceSettings(Keys().KeyLine("a"));
     }
@@ -245,7 +245,7 @@ TEST_P(ListTimeKept, OrTheListIsNotTaken)
     std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(Logged("Semnatura invalida: index.dat"));
-    EXPECT_NE(errors.find("the time it was signed at cannot be kept in " + (program / "index.timestamp").string()),
+    EXPECT_NE(errors.find("the time it was signed at cannot be kept in " + TextOf(program / "index.timestamp")),
               std::string::npos)
         << errors;
     EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
@@ -398,7 +398,7 @@ TEST_P(KeySettings, MalformedKeyTrustsNothing)
     EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
     EXPECT_FALSE(fs::exists(program / "updatever.dat"));
     if (server) {
-        for (const LoopbackHttpServer::Request& request : server->Requests())
+        for (const HttpServerFolder::Request& request : server->Requests())
             EXPECT_EQ(request.target, "/CheckInternet.txt");
     }
 }
@@ -435,7 +435,7 @@ TEST_P(LocalFolder, ListMustBeSignedToo)
     ASSERT_FALSE(Run([this] { LocalUpdateChosen(*installation, true); }));
     EXPECT_EQ(view.ListLines(Element::lstUpdate), std::vector<std::string> {"1"});
 
-    std::ofstream(stick / "index.dat", std::ios::app) << "2|01.02.2024|2.upd|Update 2||\r\n";
+    std::ofstream(stick / "index.dat", std::ios::binary | std::ios::app) << "2|01.02.2024|2.upd|Update 2||\r\n";
     ASSERT_TRUE(Run([this] { LocalUpdateChosen(*installation, true); }));
     EXPECT_TRUE(Logged("Semnatura invalida: index.dat"));
     EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);

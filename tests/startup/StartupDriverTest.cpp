@@ -73,7 +73,7 @@ protected:
 
 TEST_F(StartupDriverTest, PreparesTheWindowInEveryMode)
 {
-    WriteSettings((root / "nowhere").string());
+    WriteSettings(TextOf(root / "nowhere"));
     for (std::string mode : {"", "-rollback", "-infoupdate"}) {
         view = RecordingView();
         Load(mode);
@@ -110,7 +110,7 @@ TEST_F(StartupDriverTest, BlankSourceWritesTheDefaults)
 {
     // The default source is not reached: the proxy it would go through is a closed local port.
     ScopedVariable proxy("http_proxy", "http://127.0.0.1:9");
-    std::ofstream(program / "App.ini") << "[Update]\r\nAdresaUpdate=   \r\n[Application Name]\r\nAppNameUpdate=Till.exe\r\n";
+    std::ofstream(program / "App.ini", std::ios::binary) << "[Update]\r\nAdresaUpdate=   \r\n[Application Name]\r\nAppNameUpdate=Till.exe\r\n";
     ASSERT_TRUE(Load());
     std::string settings = Read(program / "App.ini");
     EXPECT_EQ(ReadIniValue("Application Name", "AppNameUpdate", program / "App.ini"), "Ventaro.exe");
@@ -122,7 +122,7 @@ TEST_F(StartupDriverTest, BlankSourceWritesTheDefaults)
 
 TEST_F(StartupDriverTest, UnreachableSourceEndsSilentlyOrOpensTheSettings)
 {
-    WriteSettings((root / "nowhere").string());
+    WriteSettings(TextOf(root / "nowhere"));
     std::optional<ProcessStopped> stopped = Load();
     ASSERT_TRUE(stopped);
     EXPECT_FALSE(view.IsVisible(Element::Form1));
@@ -203,8 +203,8 @@ TEST_F(StartupDriverTest, LogSettingOpensTheDebugListWithMovedFiles)
 TEST_F(StartupDriverTest, NothingOfferedStartsThePointOfSaleProgramWhenNotRunning)
 {
     Publish({"1|d|1-Fixes.upd"});
-    std::ofstream(program / "localupdate.dat") << "1|d|1-Fixes.upd\r\n";
-    std::ofstream(program / "Ventaro.exe") << "program";
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1-Fixes.upd\r\n";
+    std::ofstream(program / "Ventaro.exe", std::ios::binary) << "program";
     std::optional<ProcessStopped> stopped = Load();
     ASSERT_TRUE(stopped);
     EXPECT_FALSE(stopped->killedByName);
@@ -249,7 +249,7 @@ TEST_F(StartupDriverTest, ReupdateOffersTheLastAppliedUpdateAgainAndStartsTheRun
 TEST_F(StartupDriverTest, ReupdateRefusedEndsEveryUpdater)
 {
     Publish({"1|d|1-Fixes.upd"});
-    std::ofstream(program / "localupdate.dat") << "1|d|1-Fixes.upd\r\n";
+    std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|d|1-Fixes.upd\r\n";
     std::optional<ProcessStopped> stopped = Load("-reupdate");
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(stopped->killedByName);

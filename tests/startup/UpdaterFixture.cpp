@@ -39,6 +39,7 @@ PackageExtraction ExtractByMoving(const std::filesystem::path& package)
 UpdaterFixture::UpdaterFixture()
     : updater{.state = {},
               .programFolder = program,
+              .systemFolder = TextOfPath(system),
               .ownPath = program / "update.exe",
               .commandLine = "",
               .view = view,

@@ -5,8 +5,10 @@
 
 #include "update/startup/Updater.h"
 
+#include "support/BootRegistry.h"
 #include "support/FakeClock.h"
 #include "support/ScopedVariable.h"
+#include "support/SystemText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +51,7 @@ protected:
     std::filesystem::path program = root / "program";
     std::filesystem::path source = root / "source";
     std::filesystem::path system = root / "system";
-    ScopedVariable systemFolder{"VENTARO_SYSTEM_DIR", (root / "system").string()};
-    ScopedVariable registryFolder{"VENTARO_REGISTRY_DIR", (root / "registry").string()};
+    BootRegistry registry{root / "registry"};
     FakeClock clock;
     RecordingView view;
     FakeProcesses processes;

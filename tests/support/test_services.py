@@ -145,12 +145,14 @@ def unix_path(text, prefix):
 def run_program(request, prefix):
     """Runs what NAME.request asks, and answers in NAME.answer with the exit code (empty when
     the program could not start or overran). A request is UTF-8 text of fields ended by NUL:
-    the seconds the program may take, the files its output and its errors go to (empty: none),
-    then its arguments. Windows paths among them are given as the files they name."""
+    the seconds the program may take, the Wine prefix of the asking program (empty: the one
+    named at the start), the files its output and its errors go to (empty: none), then its
+    arguments. Windows paths among them are given as the files they name."""
     with open(request, "rb") as content:
         fields = content.read().decode("utf-8").split("\0")[:-1]
     os.remove(request)
-    seconds, output, errors, arguments = float(fields[0]), fields[1], fields[2], fields[3:]
+    seconds, asking, output, errors, arguments = float(fields[0]), fields[1], fields[2], fields[3], fields[4:]
+    prefix = asking or prefix
     code = ""
     try:
         with open(unix_path(output, prefix) if output else os.devnull, "wb") as out, \

@@ -1,5 +1,6 @@
 #include "update/ui/FolderDialogStart.h"
 
+#include "support/SystemText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@ TEST(FolderDialogStart, TheChosenFolderWhileItIsThereElseHome)
 {
     TempFolder folder;
     std::filesystem::create_directories(folder / "Stick");
-    std::string home = (folder / "home").string();
-    EXPECT_EQ(FolderDialogStart((folder / "Stick").string(), home), (folder / "Stick").string());
+    std::string home = TextOf(folder / "home");
+    EXPECT_EQ(FolderDialogStart(TextOf(folder / "Stick"), home), TextOf(folder / "Stick"));
     EXPECT_EQ(FolderDialogStart("", home), home);
-    EXPECT_EQ(FolderDialogStart((folder / "gone").string(), home), home);
+    EXPECT_EQ(FolderDialogStart(TextOf(folder / "gone"), home), home);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ protected:
     {
         updater.state.PosAppName = "Ventaro.exe";
         for (const char* name : {"index.dat", "update_new.zip", "updatever.dat", "localupdate.log"})
-            std::ofstream(program / name) << name;
+            std::ofstream(program / name, std::ios::binary) << name;
     }
 
     bool InProgram(const char* name) const { return std::filesystem::exists(program / name); }
@@ -34,7 +34,7 @@ TEST_P(ExitAction, RemovesTheWorkFilesStartsThePointOfSaleProgramWhenNeededAndEn
 {
     const ExitCase& c = GetParam();
     if (c.programThere)
-        std::ofstream(program / "Ventaro.exe") << "program";
+        std::ofstream(program / "Ventaro.exe", std::ios::binary) << "program";
     if (c.programRunning)
         processes.runningNames.push_back("Ventaro.exe");
     std::optional<ProcessStopped> stopped = Run([&] { Command2_Click(updater); });

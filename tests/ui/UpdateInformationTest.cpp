@@ -92,9 +92,9 @@ class MissingList : public UpdateInformationTest, public testing::WithParamInter
 TEST_P(MissingList, TellsThatNoUpdateWasAppliedAndEnds)
 {
     if (GetParam().local)
-        std::ofstream(program / "localupdate.dat") << "1|x|Update_0001.upd|||1\r\n";
+        std::ofstream(program / "localupdate.dat", std::ios::binary) << "1|x|Update_0001.upd|||1\r\n";
     if (GetParam().history)
-        std::ofstream(program / "localupdate.log") << "1|a|01.01.2024  10:00:00|1 KB\r\n";
+        std::ofstream(program / "localupdate.log", std::ios::binary) << "1|a|01.01.2024  10:00:00|1 KB\r\n";
     std::optional<ProcessStopped> stopped = Run([&] { LoadUpdateInformation(updater); });
     ASSERT_TRUE(stopped);
     EXPECT_FALSE(stopped->killedByName);

@@ -14,7 +14,6 @@
 #include "platform/FileOps.h"
 #include "platform/IniValue.h"
 #include "platform/PathText.h"
-#include "platform/SpecialFolder.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
@@ -23,7 +22,7 @@ namespace {
 void Prepare(Updater& updater)
 {
     UpdaterState& state = updater.state;
-    state.SystemFolder = GetSpecialFolderPath(SystemFolderId);
+    state.SystemFolder = updater.systemFolder;
     updater.view.SetHeight(Element::Picture4, DebugPanelHeight);
     updater.view.SetWindowSize(WindowWidth, WindowHeight);
     state.RollbackNeedsRestart = false;

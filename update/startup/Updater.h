@@ -36,6 +36,9 @@ struct UpdaterModes {
 struct Updater {
     UpdaterState state;
     std::filesystem::path programFolder;
+    // The system's folder for components (SystemFolderId), as a text; its caller gives it, so
+    // that a till's folders can be anywhere.
+    std::string systemFolder;
     // The running executable, whatever its name.
     std::filesystem::path ownPath;
     // The arguments joined with single blanks.

@@ -9,6 +9,7 @@
 #include "update/startup/StartupDriver.h"
 
 #include "platform/EventPump.h"
+#include "platform/SpecialFolder.h"
 
 #include "support/FakeClock.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     ChildProcesses processes;
     Updater updater{.state = {},
                     .programFolder = argv[1],
+                    .systemFolder = GetSpecialFolderPath(SystemFolderId),
                     .ownPath = std::filesystem::path(argv[1]) / "update.exe",
                     .commandLine = "",
                     .view = view,

@@ -42,8 +42,10 @@ std::optional<int> RunHostProgram(const std::vector<std::string>& arguments, con
     fs::path runner = fs::path(services) / "programs";
     fs::path name = runner / (std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count));
 
-    std::string request = std::to_string(limit.count()) + '\0' + Utf8(where.output.wstring()) + '\0'
-        + Utf8(where.errors.wstring()) + '\0';
+    // Wine hands the Unix environment over: the prefix whose drives the paths are on.
+    const char* prefix = std::getenv("WINEPREFIX");
+    std::string request = std::to_string(limit.count()) + '\0' + (prefix ? prefix : "") + '\0'
+        + Utf8(where.output.wstring()) + '\0' + Utf8(where.errors.wstring()) + '\0';
     for (const std::string& argument : arguments)
         request += Utf8(WideOfText(argument)) + '\0';
     fs::path written = fs::path(name).concat(".new");

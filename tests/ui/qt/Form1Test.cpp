@@ -242,7 +242,7 @@ TEST_F(WindowFixture, TheMaskHasHolesAtTheMagentaCornersAndFollowsTheDebugView)
 
 TEST_F(WindowFixture, InTheSettingsExitHoverLeavesTheUpdateFaceDisabled)
 {
-    WriteSettings((root / "nowhere").string());
+    WriteSettings(TextOf(root / "nowhere"));
     ASSERT_FALSE(Load("-updatelocal"));
     ASSERT_TRUE(Find("cntSettings")->isVisible());
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Setari:");
@@ -256,7 +256,7 @@ TEST_F(WindowFixture, InTheSettingsExitHoverLeavesTheUpdateFaceDisabled)
 TEST_F(WindowFixture, AFolderChosenInTheSettingsFillsTheList)
 {
     WriteTwoUpdates();
-    WriteSettings((root / "nowhere").string());
+    WriteSettings(TextOf(root / "nowhere"));
     ASSERT_FALSE(Load("-updatelocal"));
     OnModal<QFileDialog>([this](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Selectati directorul:");
@@ -285,7 +285,7 @@ TEST_P(FolderDialog, OpensAtTheChosenFolderElseAtHomeNotTheWorkingFolder)
     std::filesystem::path home = root / "home";
     std::filesystem::create_directories(home);
     ScopedVariable homeVariable("HOME", home.string());
-    WriteSettings((root / "nowhere").string());
+    WriteSettings(TextOf(root / "nowhere"));
     ASSERT_FALSE(Load("-updatelocal"));
     if (GetParam().folderChosenBefore)
         windowed.state.LocalFolder = source.string();
@@ -330,7 +330,7 @@ TEST_F(WindowFixture, TextsOfTheListsShowAsTheyStandNeverAsMarkup)
 
 TEST_F(WindowFixture, AFolderWithoutTheListIsRefusedInABox)
 {
-    WriteSettings((root / "nowhere").string());
+    WriteSettings(TextOf(root / "nowhere"));
     ASSERT_FALSE(Load("-updatelocal"));
     OnModal<QFileDialog>([this](QFileDialog& dialog) {
         ChooseFolder(dialog, QString::fromStdString(root.Path().string()));

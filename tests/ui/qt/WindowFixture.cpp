@@ -11,6 +11,7 @@
 WindowFixture::WindowFixture()
     : windowed {.state = {},
                 .programFolder = program,
+                .systemFolder = TextOfPath(system),
                 .ownPath = program / "update.exe",
                 .commandLine = "",
                 .view = window,

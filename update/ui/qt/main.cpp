@@ -8,32 +8,19 @@
 
 #include "update/install/Installation.h"
 #include "update/startup/ProcessControl.h"
+#include "update/startup/ProcessUpdater.h"
 #include "update/startup/StartupDriver.h"
 
 #include "platform/EventPump.h"
 #include "platform/SessionEnd.h"
-#include "platform/SpecialFolder.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <memory>
 
-namespace {
-
-std::string CommandLine(int argc, char** argv)
-{
-    std::string text;
-    for (int i = 1; i < argc; ++i)
-        text += (i > 1 ? " " : "") + std::string(argv[i]);
-    return text;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    std::string commandLine = CommandLine(argc, argv);
     WindowSystemChoice windowSystem = ChooseWindowSystem();
     // The arguments are the updater's: Qt is given none to interpret.
     int qtArgc = 1;
@@ -43,13 +30,7 @@ int main(int argc, char** argv)
 
     Form1 window(WindowsCanBeSeen(windowSystem));
     SystemProcesses processes;
-    Updater updater {.state = {},
-                     .programFolder = ProgramFolder(),
-                     .ownPath = ProgramPath(),
-                     .commandLine = commandLine,
-                     .view = window,
-                     .processes = processes,
-                     .modes = {}};
+    Updater updater = UpdaterOfThisProcess(argc, argv, window, processes);
     Installation installation(updater);
     AttachInstallation(installation);
     std::unique_ptr<Form2> information;

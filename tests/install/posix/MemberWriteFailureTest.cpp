@@ -1,9 +1,10 @@
-#include "FileSizeLimit.h"
-#include "RecordingListener.h"
-#include "ZipFixture.h"
+#include "install/posix/FileSizeLimit.h"
+#include "install/RecordingListener.h"
+#include "install/ZipFixture.h"
 
 #include "update/install/ZipExtractionClass.h"
 
+#include "support/SystemText.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +44,7 @@ protected:
     }
 
     TempFolder folder;
-    std::string program = (folder / "program").string();
+    std::string program = TextOf(folder / "program");
     RecordingListener listener;
     std::set<std::string> installed;
     std::function<void(const std::string&)> afterInstall = [](const std::string&) {};

@@ -1,0 +1,7 @@
+#include "support/OrdinaryUser.h"
+
+OrdinaryUser::OrdinaryUser() = default;
+
+OrdinaryUser::~OrdinaryUser() = default;
+
+void OrdinaryUser::HandOver(const std::filesystem::path&) {}
