@@ -35,8 +35,13 @@ TEST(ProcessWindowsTest, StartProgramShowsTheWindowAsAskedInTheProgramFolder)
     for (auto [style, state] : {std::pair{WindowStyle::Normal, SW_SHOWNORMAL}, std::pair{WindowStyle::Hidden, SW_HIDE}}) {
         std::filesystem::path mark = folder / ("started-" + std::to_string(state));
         ASSERT_TRUE(StartProgram({TEST_PROGRAM, "mark", mark.string(), "0"}, style));
-        ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(mark); }, std::chrono::seconds(20)));
-        Started started = ReadMark(mark);
+        // Under Wine the renamed mark was once seen a moment before it could be opened,
+        // under load: read until it reads whole.
+        Started started;
+        ASSERT_TRUE(Eventually([&] {
+            started = ReadMark(mark);
+            return !started.folder.empty();
+        }, std::chrono::seconds(20)));
         EXPECT_EQ(started.windowState, state);
         EXPECT_EQ(started.folder, ProgramFolder());
     }
