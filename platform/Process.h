@@ -17,7 +17,7 @@
 // the focus and shares the caller's standard streams or console.
 enum class WindowStyle { Hidden = 0, Normal = 1 };
 
-// 2, the family of the system (Windows NT; POSIX stands in for it).
+// 2, the system's family (Windows NT; POSIX stands in for it).
 int GetPlatformId();
 
 // True when a process with that executable name runs. Blanks around the name, and around a

@@ -20,6 +20,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/Process.h"
+#include "platform/SpecialFolder.h"
 
 #include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"
@@ -179,6 +180,7 @@ UpdaterRun Bench::RunUpdater(bool olderPresent) const
     StandInProcesses processes;
     Updater updater{.state = {},
                     .programFolder = program,
+                    .systemFolder = GetSpecialFolderPath(SystemFolderId),
                     .ownPath = program / "update.exe",
                     .commandLine = "",
                     .view = view,

@@ -128,9 +128,10 @@ TEST_P(GroupTrustTest, JudgesEveryComponentFromTheRootDown)
     PathTrust trust = TrustOfPathForGroup(folder / scene.checked, {});
 
     EXPECT_EQ(trust.trusted, scene.culprit == nullptr) << trust.reason;
-    if (scene.culprit)
+    if (scene.culprit) {
         EXPECT_EQ(trust.reason, (folder / scene.culprit).string() + " can be written by users outside group "
                                     + std::to_string(getegid()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

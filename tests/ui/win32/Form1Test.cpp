@@ -194,8 +194,9 @@ TEST_F(Form1Test, TheSystemMenuLosesItsCloseItem)
     window.DisableX();
     EXPECT_EQ(GetMenuItemCount(menu), before - 1);
     EXPECT_EQ(GetMenuState(menu, last, MF_BYCOMMAND), static_cast<UINT>(-1));
-    if (!UnderWine())
+    if (!UnderWine()) {
         EXPECT_EQ(last, static_cast<UINT>(SC_CLOSE));
+    }
     SendMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindowVisible(window.Handle()));

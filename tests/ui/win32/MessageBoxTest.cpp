@@ -55,8 +55,9 @@ TEST(MessageBoxTest, TheTimedBoxIsOnTopAndClosesByItself)
                         std::chrono::milliseconds(600));
     EXPECT_TRUE(seen.seen);
     // Wine's message box does not take MB_TOPMOST (no WS_EX_TOPMOST on it); Windows' does.
-    if (!UnderWine())
+    if (!UnderWine()) {
         EXPECT_TRUE(seen.topmost);
+    }
     EXPECT_EQ(FindWindowW(L"#32770", L"Ventaro Update"), nullptr);
 }
 

@@ -103,7 +103,7 @@ TEST_F(Installer, PutsTheProgramsInTheProgramFolderForTheTillsUsersAndRemovesThe
     WriteShopFiles(folder);
     CapturedRun removed = prefix.Msiexec({"/x", WindowsPathOf(installer.msi), "/qn"});
     ASSERT_EQ(removed.exitCode, 0) << prefix.Log();
-    for (const std::string& file : {"update.exe", "tillpost.exe", "Barmark.dll", "libwinpthread-1.dll"})
+    for (const char* file : {"update.exe", "tillpost.exe", "Barmark.dll", "libwinpthread-1.dll"})
         EXPECT_FALSE(fs::exists(folder / file)) << file;
     ExpectShopFiles(folder);
     EXPECT_EQ(prefix.Registry(UninstallKey).find("Ventaro"), std::string::npos);

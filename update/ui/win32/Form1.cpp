@@ -3,6 +3,7 @@
 #include "update/ui/ColorKey.h"
 #include "update/ui/WindowLayout.h"
 #include "update/ui/win32/FolderDialog.h"
+#include "update/ui/win32/FormWindow.h"
 #include "update/ui/win32/MessageBoxes.h"
 #include "update/ui/win32/MessageLoop.h"
 #include "update/ui/win32/Panel.h"
@@ -124,10 +125,8 @@ Form1::~Form1()
 {
     RemoveMessageFilter(filter_);
     progress_.reset();
-    if (window_) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    if (window_)
+        DestroyFormWindow(window_);
     for (auto& [size, font] : fonts_)
         DeleteObject(font);
     DeleteObject(bold_);
@@ -167,14 +166,10 @@ bool Form1::Enabled(std::string_view name) const
 
 LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = static_cast<Form1*>(FormOfWindow(window, message, lParam));
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
+    form->window_ = window;
     return form->Handle(message, wParam, lParam);
 }
 

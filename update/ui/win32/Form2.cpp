@@ -2,6 +2,7 @@
 
 #include "update/ui/WindowLayout.h"
 #include "update/ui/win32/FolderDialog.h"
+#include "update/ui/win32/FormWindow.h"
 #include "update/ui/win32/MessageLoop.h"
 #include "update/ui/win32/Panel.h"
 #include "update/ui/win32/SkinBitmaps.h"
@@ -85,10 +86,8 @@ Form2::Form2(const UpdateInformation& information, std::function<void()> closed)
 Form2::~Form2()
 {
     RemoveMessageFilter(filter_);
-    if (window_) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    if (window_)
+        DestroyFormWindow(window_);
     if (nodePictures_)
         ImageList_Destroy(nodePictures_);
     DeleteObject(font_);
@@ -244,14 +243,10 @@ void Form2::Paint()
 
 LRESULT CALLBACK Form2::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form2*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = static_cast<Form2*>(FormOfWindow(window, message, lParam));
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
+    form->window_ = window;
     return form->Handle(message, wParam, lParam);
 }
 
