@@ -1,8 +1,8 @@
 #include "barmark.h"
 
-#include "barmark/AnsiText.h"
 #include "barmark/EanRenderer.h"
 #include "barmark/EmfSurface.h"
+#include "platform/AnsiText.h"
 #include "platform/DesktopMessage.h"
 #include "platform/WholeFile.h"
 
@@ -21,7 +21,7 @@ struct KeptCode {
     explicit KeptCode(const char* code)
     {
         while (code && length < KeptCharacters && code[length] != '\0') {
-            characters[length] = AnsiToUtf16(code[length]);
+            characters[length] = CharacterOfAnsi(code[length]);
             ++length;
         }
     }
@@ -60,7 +60,7 @@ int Draw(const char* code, const char* fileName)
         ShowDesktopMessage(MessageIcon::Exclamation, "Barmark", "Invalid code format.");
         return 0;
     }
-    // File names are bytes on this system: the caller's name is used as it stands.
+    // The caller's name is bytes of the code page, as the system's file names are.
     if (!fileName || !WritePicture(kept.Text(), fileName)) {
         std::fprintf(stderr, "Barmark: the picture could not be written to \"%s\".\n", fileName ? fileName : "");
         return 0;

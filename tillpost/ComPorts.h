@@ -4,6 +4,6 @@
 
 #include <vector>
 
-// Numbers n of the "COMn" names whose devices are present, below the capacity: COM keys of
-// section "ports" naming an existing device, then present /dev/ttyS ports no key maps.
+// Numbers n of the "COMn" ports present, below the capacity, as the system lists them (on
+// Linux, the COM keys of section "ports" naming an existing device come first).
 std::vector<int> ListComPorts(int capacity, const SenderSettings& settings);

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "platform/QueuedInput.h"
 #include "tillpost/DeviceLink.h"
 
-#include <termios.h>
-
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
-// The line speed of a baud rate a serial link accepts (110 to 115200), or nothing.
-std::optional<speed_t> LineSpeedOf(int rate);
-
-// The baud rate of a line speed, or 0 for one that is not among them.
-int BaudRateOf(speed_t speed);
-
 // A COM port: 8 data bits, no parity, one stop bit, raw, no flow control. Reads take only
-// what is queued, so they never wait.
+// what is queued, so they never wait. What is the same on every system is SerialLink.cpp;
+// the system's calls are in SerialLinkPosix.cpp (termios) and SerialLinkWin32.cpp (Win32
+// communications).
 class SerialLink : public DeviceLink {
 public:
     // devicePath names the device that stands for a COM port number.
@@ -34,15 +27,22 @@ public:
     bool SetOption(int option, int value) override;
 
 protected:
-    void AwaitInput(uint64_t milliseconds) override { WaitForInput(handle_, milliseconds); }
+    void AwaitInput(uint64_t milliseconds) override;
 
 private:
+    // Opens the device for the port at the baud rate, 8N1, its queues emptied; false, with
+    // the device closed again, when it cannot be opened and set so.
+    bool OpenDevice(const std::string& device);
+    void CloseDevice();
+
+    // The system's handle of an open device: a descriptor, or a Windows handle.
+    static constexpr std::intptr_t Closed = -1;
+
     std::function<std::string(unsigned port)> devicePath_;
     int port_ = 1;
     int baudRate_ = 9600;
     int waitTxEmpty_ = 0;
-    // The line is always 8N1; the kernel sizes the driver's queues itself.
-    // -1 when closed; after a failed opening it stays "set" so SetOption retries the opening.
-    int handle_ = -1;
+    std::intptr_t handle_ = Closed;
+    // After a failed opening the handle stays "set", so that SetOption retries the opening.
     bool handleSet_ = false;
 };

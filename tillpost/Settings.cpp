@@ -56,17 +56,14 @@ std::string SenderSettings::CheckNumberFile() const
     return ReadProfileString(file_, "log", "file", "");
 }
 
-std::string SenderSettings::MappedPort(unsigned port) const
+ComNameTable SenderSettings::ComNames() const
 {
-    return ReadProfileString(file_, "ports", ComKey(port), "");
+    return [file = file_](unsigned port) { return ReadProfileString(file, "ports", ComKey(port), ""); };
 }
 
 std::string SenderSettings::PortDevice(unsigned port) const
 {
-    std::string mapped = MappedPort(port);
-    if (!mapped.empty())
-        return mapped;
-    return "/dev/ttyS" + std::to_string(static_cast<long>(port) - 1);
+    return ComPortDevice(port, ComNames());
 }
 
 bool SenderSettings::SetProtocolType(int type) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SerialPorts.h"
+
 #include <filesystem>
 #include <string>
 
@@ -19,10 +21,10 @@ public:
     unsigned Speed() const;
     bool UseHardware() const;
     std::string CheckNumberFile() const;
-    // The device that stands for "COMn": the key of section "ports", else /dev/ttyS<n-1>.
+    // The device to open for "COMn" (on Linux the key "COMn" of section "ports" names it).
     std::string PortDevice(unsigned port) const;
-    // The port a COM key maps explicitly, or an empty text.
-    std::string MappedPort(unsigned port) const;
+    // Section "ports", the stand-in for the system's COM names where it has none.
+    ComNameTable ComNames() const;
 
     bool SetProtocolType(int type) const;
 

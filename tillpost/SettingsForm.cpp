@@ -1,6 +1,13 @@
 #include "tillpost/SettingsForm.h"
 
+#include "platform/PathText.h"
+
 #include <algorithm>
+
+const char* const SyntaxHelp = "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\r\n"
+                               "ecr# is the serial number of the ECR (use 0 for any)\r\n"
+                               "Ex: tillwin myfile.txt 0 2\r\n"
+                               "(send myfile.txt to any ecr connected on COM2)";
 
 SettingsForm::SettingsForm(SenderSession& session) : session_(session)
 {
@@ -46,4 +53,9 @@ bool SettingsForm::Save(SenderSettings::DialogValues values)
         return false;
     saveEnabled_ = false;
     return true;
+}
+
+std::string SettingsForm::SaveFailure() const
+{
+    return "The settings cannot be saved in " + TextOfPath(session_.printer.Settings().File());
 }

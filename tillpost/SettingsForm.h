@@ -1,9 +1,17 @@
 #pragma once
 
+#include "tillpost/FileFilter.h"
 #include "tillpost/SenderSession.h"
 
 #include <array>
 #include <cstddef>
+#include <string>
+
+// How the program is started, as the settings dialog shows it.
+extern const char* const SyntaxHelp;
+
+// The choices of the open-file dialog for the check-number file.
+inline constexpr std::array<FileFilter, 2> CheckNumberFileFilters{{{"INI Files (*.ini)", "*.ini"}, {"All Files", "*.*"}}};
 
 // The baud rates the settings dialog lists, in its order.
 inline constexpr std::array<unsigned, 5> DialogRates{9600, 19200, 38400, 57600, 115200};
@@ -34,6 +42,8 @@ public:
     // Writes all six values, the rate in use as the speed, and disables Save. False when
     // the settings file could not be written; Save stays enabled then.
     bool Save(SenderSettings::DialogValues values);
+    // What the dialog says when Save failed.
+    std::string SaveFailure() const;
 
 private:
     SenderSession& session_;

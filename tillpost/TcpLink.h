@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/QueuedInput.h"
 #include "tillpost/DeviceLink.h"
 
 #include <cstdint>
@@ -8,6 +7,8 @@
 #include <string>
 
 // A printer reached over TCP (IPv4). Opening retries the connection for about 30 seconds.
+// What is the same on every system is TcpLink.cpp; the socket calls are in TcpLinkPosix.cpp
+// (BSD sockets) and TcpLinkWin32.cpp (Winsock).
 class TcpLink : public DeviceLink {
 public:
     explicit TcpLink(Clock& clock) : DeviceLink(LinkKind::Tcp, clock) {}
@@ -25,13 +26,22 @@ public:
     int GetOption(int option, int& value) const override;
 
 protected:
-    void AwaitInput(uint64_t milliseconds) override { WaitForInput(socket_, milliseconds); }
+    void AwaitInput(uint64_t milliseconds) override;
 
 private:
+    // A new stream socket into socket_; false when none can be made.
+    bool MakeSocket();
+    // One connection attempt, waiting at most the time given.
+    bool Connect(uint64_t milliseconds);
+    void CloseSocket();
+
+    // The system's socket: a descriptor, or a Winsock socket.
+    static constexpr std::intptr_t Closed = -1;
+
     int port_ = 5445;
     // Network byte order.
     uint32_t address_ = 0;
-    int socket_ = -1;
+    std::intptr_t socket_ = Closed;
 };
 
 // A dotted IPv4 address, or the first IPv4 address the name resolves to (network byte order).

@@ -2,6 +2,7 @@
 
 #include "platform/PathText.h"
 #include "platform/TemporaryFile.h"
+#include "tillpost/ComPorts.h"
 #include "tillpost/CommandLine.h"
 
 #include <optional>
@@ -11,6 +12,18 @@ const char* const TestReceipt = "BELUN\r\nPSOME TEXT HERE\r\nT0000010000 TOTAL\r
 TestForm::TestForm(SenderSession& session, std::function<void(const std::string&)> showSerialNumber)
     : session_(session), showSerialNumber_(std::move(showSerialNumber))
 {
+}
+
+namespace {
+
+// Port numbers the system's list may hold.
+constexpr int PortCapacity = 256;
+
+} // namespace
+
+std::vector<int> TestForm::PresentPorts() const
+{
+    return ListComPorts(PortCapacity, session_.printer.Settings());
 }
 
 std::string TestForm::Address(std::string_view typed) const

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "tillpost/FileFilter.h"
 #include "tillpost/SenderSession.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The receipt the test sends when no file is chosen, with CR LF line ends.
 extern const char* const TestReceipt;
+
+// The choices of the open-file dialog for the file a test sends.
+inline constexpr std::array<FileFilter, 2> CommandFileFilters{{{"Text Files (*.txt)", "*.txt"}, {"All Files", "*.*"}}};
+
+// What a test that ended without an error says, in a box owned by the test dialog.
+inline constexpr const char* TestFinishedCaption = "TFP test";
+inline constexpr const char* TestFinishedText = "Test Finished.";
 
 // What the test dialog does, without its window. Each test and each detection opens the
 // printer afresh in test mode, so every error is shown with its code and the program goes
@@ -17,6 +27,12 @@ public:
     // showSerialNumber puts a serial number into the dialog's field at once; an empty text
     // clears it.
     TestForm(SenderSession& session, std::function<void(const std::string&)> showSerialNumber);
+
+    // The longest address the field takes.
+    static constexpr int AddressLimit = 259;
+
+    // The ports the address field lists, as the system lists them.
+    std::vector<int> PresentPorts() const;
 
     // The typed address with ":" and the rate in use appended when it has no ":".
     std::string Address(std::string_view typed) const;

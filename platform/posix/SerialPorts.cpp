@@ -2,9 +2,21 @@
 
 #include <libudev.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 namespace {
+
+constexpr std::string_view UartPrefix = "/dev/ttyS";
+
+bool IsDevice(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_character_file(path, ignored);
+}
 
 // The 8250 driver registers its ports whether or not a UART is there; "type" 0 means none.
 bool HasHardware(udev_device* device)
@@ -47,40 +59,32 @@ std::vector<std::string> PresentSerialDevices()
     return devices;
 }
 
-SerialDeviceMonitor::SerialDeviceMonitor()
+std::string ComPortDevice(unsigned port, const ComNameTable& table)
 {
-    udev_ = udev_new();
-    if (!udev_)
-        return;
-    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ && (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "tty", nullptr) < 0 ||
-                     udev_monitor_enable_receiving(monitor_) < 0)) {
-        udev_monitor_unref(monitor_);
-        monitor_ = nullptr;
+    std::string mapped = table(port);
+    if (!mapped.empty())
+        return mapped;
+    return std::string(UartPrefix) + std::to_string(static_cast<long>(port) - 1);
+}
+
+std::vector<int> PresentComPorts(int capacity, const ComNameTable& table)
+{
+    std::vector<int> ports;
+    for (int port = 1; port < capacity; ++port) {
+        std::string mapped = table(static_cast<unsigned>(port));
+        if (!mapped.empty() && IsDevice(mapped))
+            ports.push_back(port);
     }
-}
-
-SerialDeviceMonitor::~SerialDeviceMonitor()
-{
-    udev_monitor_unref(monitor_);
-    udev_unref(udev_);
-}
-
-int SerialDeviceMonitor::Descriptor() const
-{
-    return monitor_ ? udev_monitor_get_fd(monitor_) : -1;
-}
-
-bool SerialDeviceMonitor::TakeChanges()
-{
-    bool changed = false;
-    if (!monitor_)
-        return changed;
-    while (udev_device* device = udev_monitor_receive_device(monitor_)) {
-        const char* action = udev_device_get_action(device);
-        if (action && (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0))
-            changed = true;
-        udev_device_unref(device);
+    for (const std::string& device : PresentSerialDevices()) {
+        if (!device.starts_with(UartPrefix))
+            continue;
+        int index = 0;
+        std::string_view number = std::string_view(device).substr(UartPrefix.size());
+        std::from_chars(number.data(), number.data() + number.size(), index);
+        int port = index + 1;
+        if (port < capacity && table(static_cast<unsigned>(port)).empty() &&
+            std::find(ports.begin(), ports.end(), port) == ports.end())
+            ports.push_back(port);
     }
-    return changed;
+    return ports;
 }

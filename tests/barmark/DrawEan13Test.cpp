@@ -1,6 +1,7 @@
 #include "barmark.h"
 #include "support/ChildProcess.h"
 #include "EmfReading.h"
+#include "KnownPictures.h"
 #include "support/FakeDesktop.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,18 @@ TEST_F(DrawEan13Call, DrawsTheSamePictureCallAfterCall)
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(ReadWholeFile(folder / "again.emf"), first);
     EXPECT_NE(ReadWholeFile(folder / "other.emf"), first);
+}
+
+TEST_F(DrawEan13Call, WritesTheKnownPictures)
+{
+    for (const KnownPicture& known : KnownPictures) {
+        ASSERT_EQ(Draw(known.code, known.file), 1) << errors;
+        bool same = ReadWholeFile(folder / known.file) == ReadWholeFile(fs::path(PICTURES_FOLDER) / known.file);
+        if (!same)
+            folder.Keep();
+        EXPECT_TRUE(same) << known.code << ": when the change is meant, copy " << (folder / known.file)
+                          << " into " << PICTURES_FOLDER;
+    }
 }
 
 TEST_F(DrawEan13Call, FileThatCannotBeWrittenGivesZeroAndLeavesNothing)

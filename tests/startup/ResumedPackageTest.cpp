@@ -10,7 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Behaviour = LoopbackHttpServer::Behaviour;
+using Behaviour = HttpServerFolder::Behaviour;
 
 // Package downloads of update runs from a web server, dropped and finished by a later run.
 class ResumedPackages : public SourceRun {
@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server->Started()) << "python3 could not start the test server";
+        ASSERT_TRUE(server) << "no test server could be had";
         WriteSourceSettings(std::nullopt);
     }
 
@@ -42,9 +42,9 @@ protected:
     }
 
     // The requests for the file, oldest first.
-    std::vector<LoopbackHttpServer::Request> RequestsFor(const std::string& name) const
+    std::vector<HttpServerFolder::Request> RequestsFor(const std::string& name) const
     {
-        std::vector<LoopbackHttpServer::Request> requests = server->Requests();
+        std::vector<HttpServerFolder::Request> requests = server->Requests();
         std::erase_if(requests, [&](const auto& request) { return request.target != "/VentaroUpdate/" + name; });
         return requests;
     }
@@ -98,7 +98,7 @@ TEST_P(DroppedPackages, AreFinishedByTheNextRunFromWhereTheyEnded)
     ASSERT_TRUE(StartAndUpdate());
 
     EXPECT_EQ(view.messages.back().text, "Update complet !");
-    std::vector<LoopbackHttpServer::Request> requests = RequestsFor("1.upd");
+    std::vector<HttpServerFolder::Request> requests = RequestsFor("1.upd");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(dropAt) + "-");
     EXPECT_TRUE(requests[1].Header("If-Range").starts_with('"')) << requests[1].Header("If-Range");

@@ -58,8 +58,8 @@ protected:
     {
         if (!Keys().Available())
             GTEST_SKIP() << "minisign is not installed, or made no key pair";
-        if (server) {
-            ASSERT_TRUE(server->Started()) << "python3 could not start the test server";
+        if (kind == Kind::Http) {
+            ASSERT_TRUE(server) << "no test server could be had";
         }
         WriteSourceSettings(Keys().KeyLine("a"));
     }
@@ -398,7 +398,7 @@ TEST_P(KeySettings, MalformedKeyTrustsNothing)
     EXPECT_EQ(view.ListCount(Element::lstUpdate), 0);
     EXPECT_FALSE(fs::exists(program / "updatever.dat"));
     if (server) {
-        for (const LoopbackHttpServer::Request& request : server->Requests())
+        for (const HttpServerFolder::Request& request : server->Requests())
             EXPECT_EQ(request.target, "/CheckInternet.txt");
     }
 }

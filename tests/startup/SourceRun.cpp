@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 SourceRun::SourceRun(Kind kind) : kind(kind)
 {
-    if (kind == Kind::Http) {
-        server = std::make_unique<LoopbackHttpServer>();
+    if (kind == Kind::Http && (web = TestHttpServer::Start())) {
+        server = &web->Folder();
         server->AddFile("/CheckInternet.txt", "ok");
     }
     NewProcess();
@@ -30,7 +30,7 @@ void SourceRun::Withdraw(const std::string& name)
 {
     fs::remove(source / name);
     if (server)
-        server->AddBehaviour("/VentaroUpdate/" + name, LoopbackHttpServer::Behaviour::Status, "404");
+        server->AddBehaviour("/VentaroUpdate/" + name, HttpServerFolder::Behaviour::Status, "404");
 }
 
 void SourceRun::PublishSignature(const std::string& name, const char* key, SignedForm form,
@@ -67,7 +67,7 @@ void SourceRun::PublishUpdates(const std::vector<int>& numbers, const char* key)
 
 void SourceRun::WriteSourceSettings(const std::optional<std::string>& keyLine)
 {
-    std::string location = server ? server->Url("/VentaroUpdate") : source.string();
+    std::string location = server ? server->Url("/VentaroUpdate") : TextOf(source);
     WriteSettings(location, keyLine ? "CheiePublica=" + *keyLine + "\r\n" : "");
 }
 

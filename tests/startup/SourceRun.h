@@ -5,7 +5,7 @@
 #include "update/install/Installation.h"
 #include "update/source/DetachedSignature.h"
 
-#include "support/LoopbackHttpServer.h"
+#include "support/TestHttpServer.h"
 
 #include <map>
 #include <memory>
@@ -54,6 +54,8 @@ protected:
     std::vector<std::string> ProgramFilesEndingIn(const std::string& end) const;
 
     Kind kind;
-    std::unique_ptr<LoopbackHttpServer> server;
+    std::unique_ptr<TestHttpServer> web;
+    // The web source's server, when there is one and it started.
+    HttpServerFolder* server = nullptr;
     std::unique_ptr<Installation> installation;
 };

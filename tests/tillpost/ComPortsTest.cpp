@@ -2,6 +2,7 @@
 
 #include "tillpost/ComPorts.h"
 
+#include "platform/SerialDeviceMonitor.h"
 #include "platform/SerialPorts.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "SenderFixture.h"
 #include "SettingsFixture.h"
 
-#include "tillpost/SettingsDialog.h"
-#include "tillpost/TestDialog.h"
+#include "tillpost/qt/SettingsDialog.h"
+#include "tillpost/qt/TestDialog.h"
 
 #include "platform/Profile.h"
 

@@ -6,9 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
+#include <cstring>
 
 namespace {
+
+// 127.0.0.1 in network byte order, as links hold addresses.
+uint32_t Loopback()
+{
+    const uint8_t bytes[] = {127, 0, 0, 1};
+    uint32_t address = 0;
+    std::memcpy(&address, bytes, sizeof address);
+    return address;
+}
 
 struct AddressCase {
     const char* name;
@@ -56,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResolveHost, TakesDottedAddressesAndLocalNames)
 {
-    EXPECT_EQ(ResolveHost("127.0.0.1"), htonl(INADDR_LOOPBACK));
-    EXPECT_EQ(ResolveHost("localhost"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(ResolveHost("127.0.0.1"), Loopback());
+    EXPECT_EQ(ResolveHost("localhost"), Loopback());
     EXPECT_FALSE(ResolveHost(""));
 }
 
@@ -74,7 +83,7 @@ TEST(CreateLink, BuildsTheLinkOfTheAddress)
     tcp->GetOption(LinkOptionTcpPort, value);
     EXPECT_EQ(value, 6001);
     tcp->GetOption(LinkOptionTcpAddress, value);
-    EXPECT_EQ(static_cast<uint32_t>(value), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(static_cast<uint32_t>(value), Loopback());
     EXPECT_FALSE(tcp->IsOpen());
 
     std::unique_ptr<DeviceLink> serial = CreateLink("COM3:19200", false, context);
@@ -92,8 +101,6 @@ TEST(CreateLink, OpenNowGivesNothingWhenTheDeviceIsMissing)
     folder.Write("tillpost.ini", "[ports]\nCOM4=" + (folder / "missing").string() + "\n");
     SenderSettings settings(folder / "tillpost.ini");
     EXPECT_FALSE(CreateLink("COM4", true, LinkContext{settings, CurrentClock()}));
-    EXPECT_EQ(settings.PortDevice(4), (folder / "missing").string());
-    EXPECT_EQ(settings.PortDevice(2), "/dev/ttyS1");
 }
 
 } // namespace

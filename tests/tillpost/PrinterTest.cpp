@@ -1,3 +1,4 @@
+#include "ExpectedFrames.h"
 #include "SenderFixture.h"
 
 #include "support/OrdinaryUser.h"
@@ -13,22 +14,6 @@
 
 namespace {
 
-// The checksum characters and LF, computed here independently of the sender.
-std::string Sealed(std::string frame)
-{
-    uint8_t x = 0;
-    for (char byte : frame)
-        x ^= static_cast<uint8_t>(byte);
-    frame += static_cast<char>(0x30 | (x >> 4));
-    frame += static_cast<char>(0x30 | (x & 0x0F));
-    return frame + "\n";
-}
-
-std::string Command(std::string_view start, std::string_view serial, std::string_view payload)
-{
-    return Sealed(std::string(start) + std::string(serial) + std::string(payload));
-}
-
 class PrinterRun : public testing::TestWithParam<SimulatorTransport> {
 protected:
     int Run(SenderFixture& sender, const std::string& content, const std::string& ecr = "0")
@@ -43,33 +28,8 @@ protected:
 TEST_P(PrinterRun, SendsTheExactFrameOfEveryLineKind)
 {
     SenderFixture sender(GetParam());
-    const std::string star = "*" + std::string("ITEM") + std::string(20, '.') + "000010000000000100x01";
-    const std::string wideText = "p" + std::string(39, 'w') + "CUT";
-    ASSERT_EQ(Run(sender, Receipt({star, "+000010002y", "-000010000z", "Ox000001000", "S000010000x99", "PABCDE",
-                                   "P" + std::string(22, 'q') + "CUT", "pwide", wideText, "Rk12", "R", "rabc",
-                                   ";nothing sent"})),
-              0);
-    const std::string s = "123456";
-    const std::string a = "\xAA";
-    std::vector<std::string> expected{
-        Command(a, s, "a"),
-        Command(a, s, "p" + star.substr(1)),
-        Command(a, s, "m+000010002y"),
-        Command(a, s, "m-000010000z"),
-        Command(a, s, "fx000001000"),
-        Command(a, s, "s000010000x99"),
-        Command(a, s, "tABCDE" + std::string(17, ' ')),
-        Command(a, s, "t" + std::string(22, 'q')),
-        Command(a, s, "Twide" + std::string(35, ' ')),
-        Command(a, s, "T" + std::string(39, 'w')),
-        Command(a, s, "k12"),
-        Command(a, s, ""),
-        Command(a, s, "abc"),
-        Command(a, s, "q0000010000 TOTAL"),
-        Command(a, s, "z"),
-        Sealed("\x06" + s),
-        Sealed("\x06" + s),
-    };
+    ASSERT_EQ(Run(sender, Receipt(EveryLineKind())), 0);
+    std::vector<std::string> expected = FramesOfEveryLineKind("\xAA", "123456");
     EXPECT_EQ(sender.ReceiptFrames(), expected);
     EXPECT_EQ(expected[11].size(), 10u);
     EXPECT_TRUE(display.shown.empty());
@@ -347,15 +307,6 @@ INSTANTIATE_TEST_SUITE_P(Transports, PrinterRun, testing::Values(SimulatorTransp
                              return TransportName(info.param);
                          });
 
-speed_t LineSpeed(const std::string& device)
-{
-    int handle = open(device.c_str(), O_RDWR | O_NOCTTY);
-    termios line{};
-    tcgetattr(handle, &line);
-    close(handle);
-    return cfgetospeed(&line);
-}
-
 // The port keeps its line settings after the run, as the simulator holds it open.
 TEST(SerialAddress, BareNumberTakesTheSpeedSettingAndAGivenRateWins)
 {
@@ -365,11 +316,11 @@ TEST(SerialAddress, BareNumberTakesTheSpeedSettingAndAGivenRateWins)
     RecordingDisplay display;
     Printer printer(sender.Settings(), display);
     ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "5"), 0);
-    EXPECT_EQ(LineSpeed(sender.SlavePath()), B19200);
+    EXPECT_EQ(sender.LineSpeed(), B19200);
     ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "5:9600"), 0);
-    EXPECT_EQ(LineSpeed(sender.SlavePath()), B9600);
+    EXPECT_EQ(sender.LineSpeed(), B9600);
     ASSERT_EQ(RunCommandLine(printer, file.string(), "0", "com5:115200"), 0);
-    EXPECT_EQ(LineSpeed(sender.SlavePath()), B115200);
+    EXPECT_EQ(sender.LineSpeed(), B115200);
 }
 
 } // namespace

@@ -67,8 +67,11 @@ TEST(Program, OtherArgumentCountsWithoutADesktopFail)
          {std::vector<std::string>{}, {"a"}, {"a", "0"}, {"a", "0", sender.Address(), "more"}}) {
         CapturedRun outcome = RunSender(sender, arguments);
         EXPECT_EQ(outcome.exitCode, 51);
-        EXPECT_TRUE(outcome.errors.starts_with("tillpost: the settings dialog needs a desktop.\nSyntax: tillwin"))
-            << outcome.errors;
+        EXPECT_EQ(outcome.errors, "tillpost: the settings dialog needs a desktop.\n"
+                                  "Syntax: tillwin <filename> <ecr#> <comport>[:speed]\n"
+                                  "ecr# is the serial number of the ECR (use 0 for any)\n"
+                                  "Ex: tillwin myfile.txt 0 2\n"
+                                  "(send myfile.txt to any ecr connected on COM2)\n");
     }
     // Nothing was sent.
     EXPECT_TRUE(sender.Frames().empty());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingDisplay.h"
+
 #include "support/Eventually.h"
 #include "support/TempFolder.h"
 
@@ -13,22 +15,13 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Error boxes a run would show.
-class RecordingDisplay : public ErrorDisplay {
-public:
-    void ShowError(const std::string& caption, const std::string& text) override
-    {
-        shown.push_back(caption + "|" + text);
-    }
-    std::vector<std::string> shown;
-};
 
 inline const char* TransportName(SimulatorTransport transport)
 {
@@ -85,6 +78,14 @@ public:
     }
 
     const std::string& SlavePath() const { return simulator_->SlavePath(); }
+    // The speed the printer's line is set to; the line keeps it after a run, as the printer
+    // holds it open.
+    speed_t LineSpeed() const
+    {
+        termios line{};
+        tcgetattr(line_, &line);
+        return cfgetospeed(&line);
+    }
     SenderSettings Settings() const { return SenderSettings(folder / "tillpost.ini"); }
     EcrSimulator& Simulator() { return simulator_->Simulator(); }
     SimulatorTransport Transport() const { return transport_; }

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "SenderFixture.h"
+#include "DialogSettings.h"
+#include "RecordingDisplay.h"
 
+#include "support/TempFolder.h"
+
+#include "platform/Profile.h"
 #include "tillpost/SenderSession.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +23,7 @@ protected:
         ASSERT_TRUE(WriteProfileString(Ini(), section, key, value));
     }
 
-    // The six settings the dialog writes: show, shownum, caption, oem, speed, file.
-    std::vector<std::string> Saved() const
-    {
-        std::vector<std::string> values;
-        for (auto [section, key] : {std::pair{"error", "show"}, {"error", "shownum"}, {"error", "caption"},
-                                    {"main", "oem"}, {"main", "speed"}, {"log", "file"}})
-            values.push_back(ReadProfileString(Ini(), section, key, "<none>"));
-        return values;
-    }
+    std::vector<std::string> Saved() const { return DialogSettings(Ini()); }
 
     std::filesystem::path Ini() const { return folder / "tillpost.ini"; }
 

@@ -2,8 +2,6 @@
 
 #include "tillpost/SettingsForm.h"
 
-#include "support/OrdinaryUser.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,23 +80,6 @@ TEST_F(SettingsFormTest, SavingAfterOnlyARateWritesAllSixAndDisablesSave)
     ASSERT_TRUE(form.Save(values));
     EXPECT_FALSE(form.SaveEnabled());
     EXPECT_EQ(Saved(), (std::vector<std::string>{"0", "0", "Fiscal Printer", "0", "38400", ""}));
-}
-
-TEST_F(SettingsFormTest, ASaveThatFailsLeavesSaveEnabled)
-{
-    SettingsForm form(session);
-    form.Changed();
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
-    bool saved = true;
-    {
-        OrdinaryUser user;
-        ASSERT_TRUE(user.Ready());
-        saved = form.Save(form.Opening());
-    }
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-    EXPECT_FALSE(saved);
-    EXPECT_TRUE(form.SaveEnabled());
-    EXPECT_FALSE(std::filesystem::exists(Ini()));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "PublishingFixture.h"
 #include "SourceReading.h"
 
+#include "support/PeImage.h"
+
 #include "platform/IniValue.h"
 #include "platform/WholeFile.h"
 #include "update/startup/UpdateList.h"
@@ -114,6 +116,18 @@ TEST_F(PublishedSource, AStatedVersionServesAProgramWithoutOne)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(ReadIniValue("Update", "Version", source / "updatever.dat"), "2.0.0.15");
     EXPECT_EQ(ReadUpdateList(source / "index.dat").records, std::vector<std::string>{});
+}
+
+TEST_F(PublishedSource, AWindowsUpdaterGoesOutWithTheVersionOfItsResource)
+{
+    PeImage program(true, {1, 2, 3, 4});
+    PackageFile("windows/update.exe", program.Bytes());
+    CapturedRun outcome = Publish("[updater]\nprogram = windows/update.exe\n");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_EQ(ReadIniValue("Update", "Version", source / "updatever.dat"), "1.2.3.4");
+    ExtractedPackage updater = ExtractPackage(source / "update_new.zip");
+    EXPECT_TRUE(updater.complete);
+    EXPECT_EQ(updater.contents, (std::map<std::string, std::string>{{"Update_New.exe", program.Bytes()}}));
 }
 
 TEST_F(PublishedSource, TakesADescriptionWithCrLfLineEnds)

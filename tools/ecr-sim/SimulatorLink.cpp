@@ -1,7 +1,7 @@
 #include "tools/ecr-sim/SimulatorLink.h"
 
 #include "platform/WriteAll.h"
-#include "tillpost/SerialLink.h"
+#include "tillpost/TermiosSpeeds.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

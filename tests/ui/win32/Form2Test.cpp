@@ -110,6 +110,13 @@ TEST_F(Form2Test, TheToggleExpandsEverythingThenCollapsesEverything)
     EXPECT_EQ(TreeView_GetSelection(tree), first);
 }
 
+TEST_F(Form2Test, TheTreeTakesTheKeysFromTheStart)
+{
+    HTREEITEM first = TreeView_GetRoot(tree);
+    PressKey(VK_RIGHT);
+    EXPECT_TRUE(PumpUntil([&] { return (TreeView_GetItemState(tree, first, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; }));
+}
+
 TEST_F(Form2Test, ClosingTheWindowEndsTheProgram)
 {
     SendMessageW(window.Handle(), WM_CLOSE, 0, 0);

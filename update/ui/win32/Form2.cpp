@@ -294,6 +294,10 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
+    case WM_SETFOCUS:
+        // The keys go to the tree, as to the first control of a dialog.
+        SetFocus(Child("Tree1"));
+        return 0;
     case WM_CLOSE:
         if (closed_)
             closed_();
