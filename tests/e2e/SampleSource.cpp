@@ -70,3 +70,23 @@ bool SampleSource::Publish(const Choices& choices)
     errors_ = end.exitCode == 0 ? "" : "mkupdatesource failed: " + work_.Read("publish.err");
     return end.exitCode == 0;
 }
+
+std::optional<std::string> SampleSource::PublishSigned()
+{
+    fs::path publicKey = work_ / "shop.pub";
+    ChildEnd made = RunProgram({"minisign", "-G", "-W", "-p", publicKey.string(), "-s", SigningKey().string()},
+                               {.output = work_ / "keys.out", .errors = work_ / "keys.err"}, std::chrono::seconds(60));
+    if (made.exitCode != 0) {
+        errors_ = "minisign made no key: " + work_.Read("keys.err");
+        return std::nullopt;
+    }
+    if (!Publish({.signingKey = SigningKey()}))
+        return std::nullopt;
+    // The comment line, then the key.
+    std::vector<std::string> lines = LinesOf(ReadBytes(publicKey));
+    if (lines.size() != 2) {
+        errors_ = "minisign's public key is not two lines";
+        return std::nullopt;
+    }
+    return lines[1];
+}

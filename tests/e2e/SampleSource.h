@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The three updates the end-to-end tests install, published with mkupdatesource as a shop
@@ -38,6 +39,11 @@ public:
     // Publishes the updates; Errors() tells why when it returns false.
     bool Publish(const Choices& choices);
     bool Publish() { return Publish(Choices {}); }
+    // Makes a minisign key pair without a password, SigningKey() and its public key, and
+    // publishes the updates signed with it: the public key as a till's settings give it
+    // ("CheiePublica"), or nothing when it could not (Errors() tells why).
+    std::optional<std::string> PublishSigned();
+    std::filesystem::path SigningKey() const { return work_ / "shop.key"; }
 
     const std::string& Errors() const { return errors_; }
     std::filesystem::path Root() const { return work_ / "root"; }

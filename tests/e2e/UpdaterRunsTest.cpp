@@ -5,6 +5,7 @@
 #include "e2e/AccessibilityBus.h"
 #include "e2e/EndToEnd.h"
 #include "e2e/FileBytes.h"
+#include "e2e/Installed.h"
 #include "e2e/Mounts.h"
 
 #include "support/Eventually.h"
@@ -15,16 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The first lines of a list, each with its line end.
-std::string FirstLines(const std::string& list, size_t count)
-{
-    std::string kept;
-    std::vector<std::string> lines = LinesOf(list);
-    for (size_t i = 0; i < count && i < lines.size(); ++i)
-        kept += lines[i] + "\r\n";
-    return kept;
-}
 
 // Ends the point-of-sale stand-ins the till noted, which outlive the updater.
 void EndPointOfSalePrograms(const Till& till)
@@ -314,17 +305,12 @@ protected:
         UpdaterRuns::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fs::path key = source.Work() / "shop.key";
-        fs::path publicKey = source.Work() / "shop.pub";
-        ChildEnd made = RunProgram({"minisign", "-G", "-W", "-p", publicKey.string(), "-s", key.string()},
-                                   {.output = source.Work() / "keys.out", .errors = source.Work() / "keys.err"});
-        if (made.exitCode != 0)
+        if (!Installed("minisign"))
             GTEST_SKIP() << "needs minisign";
-        ASSERT_TRUE(source.Publish({.signingKey = key})) << source.Errors();
-        std::vector<std::string> lines = LinesOf(ReadBytes(publicKey));
-        ASSERT_EQ(lines.size(), 2u);
+        std::optional<std::string> publicKey = source.PublishSigned();
+        ASSERT_TRUE(publicKey) << source.Errors();
         // The debug list goes to "UpdateDebugger.log" at the end of a run.
-        till->WriteSettings(nginx->SourceUrl(), "CheiePublica=" + lines[1] + "\r\nLog=1\r\n");
+        till->WriteSettings(nginx->SourceUrl(), "CheiePublica=" + *publicKey + "\r\nLog=1\r\n");
     }
 };
 
@@ -354,7 +340,7 @@ TEST_F(SignedWebSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
     EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 2u);
 
     // Signed again as it is now, it is offered and installed at the next start.
-    ASSERT_TRUE(source.Publish({.signingKey = source.Work() / "shop.key"})) << source.Errors();
+    ASSERT_TRUE(source.Publish({.signingKey = source.SigningKey()})) << source.Errors();
     ending = InstallOffered(*till);
     EXPECT_EQ(ending.end.exitCode, 0);
     EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));

@@ -214,7 +214,8 @@ std::string WineTill::RegistryValues(const std::string& key, const std::string& 
     std::vector<std::string> command = {"reg", "query", key};
     if (!value.empty())
         command.insert(command.end(), {"/v", value});
-    return Run(command).output;
+    CapturedRun query = Run(command);
+    return query.exitCode == 0 ? query.output : "";
 }
 
 TillContents WineTill::Contents() const

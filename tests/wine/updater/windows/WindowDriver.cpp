@@ -8,7 +8,10 @@
 //   window_driver wait SECONDS TITLE         whether a window of the title shows within
 //   window_driver gone SECONDS TITLE         whether none shows within
 //   window_driver texts SECONDS TITLE        prints what the window shows, a line for each
-//       text: its title, each shown control's text, every entry of its lists and tree
+//       text: its title, each shown control's text, every entry of its lists and tree, and
+//       the control with the focus
+//   window_driver shown SECONDS              prints the titles of the shown windows, one a line
+//   window_driver close SECONDS TITLE        closes the window as its title bar's close button does
 //   window_driver ended SECONDS PROGRAM      whether no process of the name runs within
 //   window_driver hold SECONDS FILE          holds the file open as a program using it does
 //       (no sharing of its deletion), prints "held" and holds it for the seconds
@@ -133,13 +136,15 @@ WORD KeyNamed(const std::wstring& name)
         const wchar_t* name;
         WORD key;
     };
-    static const Named keys[] = {{L"Return", VK_RETURN}, {L"Escape", VK_ESCAPE}, {L"Tab", VK_TAB},  {L"space", VK_SPACE},
-                                 {L"BackSpace", VK_BACK}, {L"Up", VK_UP},        {L"Down", VK_DOWN}, {L"F1", VK_F1}};
+    static const Named keys[] = {{L"Return", VK_RETURN}, {L"Escape", VK_ESCAPE}, {L"Tab", VK_TAB}, {L"space", VK_SPACE},
+                                 {L"BackSpace", VK_BACK}, {L"Up", VK_UP},        {L"Down", VK_DOWN},   {L"End", VK_END}};
     for (const Named& key : keys)
         if (name == key.name)
             return key.key;
     if (name.size() == 1 && iswalnum(name[0]))
         return static_cast<WORD>(towupper(name[0]));
+    if (name.size() > 1 && name[0] == L'F' && iswdigit(name[1]))
+        return static_cast<WORD>(VK_F1 + _wtoi(name.c_str() + 1) - 1);
     return 0;
 }
 
@@ -234,7 +239,8 @@ void PrintListEntries(HWND list)
     }
 }
 
-// The window's title, then each shown control, a line "CLASS<TAB>TEXT" for each.
+// The window's title, then each shown control, a line "CLASS<TAB>TEXT" for each, and last
+// the control that has the keyboard's focus.
 void PrintTexts(HWND window)
 {
     Print(L"title\t" + TextOf(window));
@@ -249,6 +255,21 @@ void PrintTexts(HWND window)
                 PrintListEntries(child);
             else if (kind == WC_TREEVIEWW)
                 PrintTreeItems(child);
+            return TRUE;
+        },
+        0);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus)
+        Print(L"focus\t" + ClassOf(thread.hwndFocus) + L"\t" + TextOf(thread.hwndFocus));
+}
+
+void PrintShownWindows()
+{
+    EnumWindows(
+        [](HWND window, LPARAM) -> BOOL {
+            if (IsWindowVisible(window))
+                Print(ClassOf(window) + L"\t" + TextOf(window));
             return TRUE;
         },
         0);
@@ -313,6 +334,10 @@ int wmain(int argc, wchar_t** argv)
         Sleep(static_cast<DWORD>(seconds * 1000));
         return 0;
     }
+    if (step == L"shown" && rest.empty()) {
+        PrintShownWindows();
+        return 0;
+    }
     if (rest.empty())
         return 2;
     if (step == L"answer")
@@ -330,6 +355,12 @@ int wmain(int argc, wchar_t** argv)
         if (window)
             PrintTexts(window);
         return window ? 0 : 1;
+    }
+    if (step == L"close" && rest.size() == 1) {
+        if (!window || !PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0))
+            return 1;
+        Print(rest[0]);
+        return 0;
     }
     if (step == L"type" && rest.size() == 2) {
         if (!window || !BringForward(window))
