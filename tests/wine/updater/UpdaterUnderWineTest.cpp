@@ -172,6 +172,29 @@ TEST_F(UpdaterUnderWine, TheInformationWindowShowsTheInstalledUpdates)
     EXPECT_EQ(updater.End().exitCode, 0);
 }
 
+TEST_F(UpdaterUnderWine, UpdateLocalInstallsFromAFolderChosenInTheDialog)
+{
+    nginx->Stop();
+    WineUpdater updater(*till, {"-updatelocal"});
+    // The settings panel: past Iesire and the typed text to "Actualizare locala", whose tick
+    // opens the dialog.
+    std::string texts = updater.Texts("Update ORVEX");
+    ASSERT_TRUE(updater.Answer("Update ORVEX", {"Tab", "Tab", "Tab", "space"})) << updater.Errors();
+    ASSERT_TRUE(updater.Type("Selectati directorul:", WindowsPathOf(source.Source()), 10))
+        << "no folder dialog; shown:\n" << till->Drive("shown", 0, {}).output << "before the keys:\n" << texts
+        << "after them:\n" << updater.Texts("Update ORVEX");
+    ASSERT_TRUE(updater.Answer("Selectati directorul:", {"Return"}));
+    ASSERT_TRUE(updater.Gone("Selectati directorul:"));
+    // Enter no longer starts the run once a key was typed; the access key of Update does.
+    ASSERT_TRUE(updater.StartRun({"alt+u"}));
+    DrivenUpdater::Ending ending = updater.RunToTheEnd();
+    EXPECT_EQ(ending.end.exitCode, 0) << updater.Errors();
+    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
+    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NewComponent()));
+    EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
+    EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 3u);
+}
+
 TEST_F(UpdaterUnderWine, ANewerUpdaterTakesOverTheNameAndGoesOn)
 {
     // This machine's mkupdatesource reads no version of a Windows program: it is given.
