@@ -165,9 +165,9 @@ TEST_F(UpdaterUnderWine, TheInformationWindowShowsTheInstalledUpdates)
         texts = updater.Texts("Informatii Update Local", 1);
         return ShowsLine(texts, "Static\tUpdate Nr.: 3");
     })) << texts;
-    // Closing the window ends the program. Wine's desktop gave Alt+F4, sent through the
-    // system's input with the focus in the tree, to no one: the window is closed as its
-    // title bar's close button closes it.
+    // Closing the window ends the program. Wine's default handling of Alt+F4 closes an
+    // overlapped window but not a tool window, as this one is, which Windows closes too: the
+    // window is closed as its title bar's close button closes it.
     ASSERT_EQ(till->Drive("close", 10, {"Informatii Update Local"}).exitCode, 0);
     EXPECT_EQ(updater.End().exitCode, 0);
 }
