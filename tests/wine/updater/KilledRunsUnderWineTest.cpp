@@ -55,6 +55,7 @@ TEST_P(KilledRunsUnderWine, TheNextStartFinishesTheJob)
 const KillMoment Moments[] = {
     {"WithTheThirdPackageHalfThere", "3-Preturi.upd.partial", 700000},
     {"AsThePriceListIsBeingWritten", "preturi.dat_temp", 0},
+    {"AsTheComponentIsBeingWritten", "grid.ocx_temp", 0},
     // The history begins once the local list is written, before the rollback copies are kept.
     {"AfterTheRecordingBegan", "localupdate.log", 0},
 };
