@@ -2,14 +2,6 @@
 
 namespace fs = std::filesystem;
 
-bool Installed(const std::string& program)
-{
-    for (const char* folder : {"/usr/bin/", "/usr/sbin/", "/usr/local/bin/"})
-        if (fs::exists(folder + program))
-            return true;
-    return false;
-}
-
 void EndToEnd::SetUp()
 {
     for (const char* program : {"Xvfb", "xdotool", "nginx"})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "e2e/Installed.h"
 #include "e2e/NginxServer.h"
 #include "e2e/RunningUpdater.h"
 #include "e2e/SampleSource.h"
@@ -31,7 +32,7 @@ protected:
     // The contents of a till that installed the three updates in one clean run.
     TillContents CleanInstall() const;
 
-    SampleSource source;
+    SampleSource source{{.pointOfSale = PointOfSaleStandIn(2), .component = NEW_COMPONENT}};
     std::unique_ptr<NginxServer> nginx;
     XvfbDisplay display;
 
@@ -39,6 +40,3 @@ private:
     std::string slowPath_;
     long slowRate_ = 0;
 };
-
-// Whether the program is installed where Debian puts it.
-bool Installed(const std::string& program);

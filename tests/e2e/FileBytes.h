@@ -38,3 +38,13 @@ inline std::vector<std::string> LinesOf(const std::string& text)
         lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
     return lines;
 }
+
+// The first lines of a list, each with the CR LF the updater's lists end their lines with.
+inline std::string FirstLines(const std::string& list, size_t count)
+{
+    std::string kept;
+    std::vector<std::string> lines = LinesOf(list);
+    for (size_t i = 0; i < count && i < lines.size(); ++i)
+        kept += lines[i] + "\r\n";
+    return kept;
+}

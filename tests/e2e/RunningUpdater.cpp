@@ -1,10 +1,6 @@
 #include "e2e/RunningUpdater.h"
 
-#include "support/Eventually.h"
-
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -33,12 +29,13 @@ std::vector<std::string> Environment(const Till& till, const XvfbDisplay& displa
 
 RunningUpdater::RunningUpdater(const Till& till, const XvfbDisplay& display, const std::vector<std::string>& arguments,
                                const std::vector<std::string>& variables)
-    : display_(display), journal_(till.Program() / "updaterun.journal"), errors_(till.Root() / "marks" / "update.err"),
-      process_(Command(till, arguments), ChildSetup {.output = till.Root() / "marks" / "update.out",
-                                                     .errors = errors_,
-                                                     .folder = till.Program(),
-                                                     .variables = Environment(till, display, variables)}),
-      pid_(process_.Pid())
+    : DrivenUpdater(Command(till, arguments),
+                    ChildSetup {.output = till.Marks("update.out"),
+                                .errors = till.Marks("update.err"),
+                                .folder = till.Program(),
+                                .variables = Environment(till, display, variables)},
+                    till.Program()),
+      display_(display)
 {
 }
 
@@ -47,10 +44,10 @@ std::optional<std::string> RunningUpdater::Window(const std::string& title, int 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         std::optional<std::string> found = display_.Client(
-            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", "^" + title + "$"});
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(Pid()), "--name", "^" + title + "$"});
         if (found && !found->empty())
             return found->substr(0, found->find('\n'));
-        if (std::chrono::steady_clock::now() >= deadline || !process_.Running())
+        if (std::chrono::steady_clock::now() >= deadline || !Running())
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -83,46 +80,6 @@ bool RunningUpdater::Gone(const std::string& title, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-}
-
-RunningUpdater::Ending RunningUpdater::RunToTheEnd(int seconds)
-{
-    Ending ending;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (process_.Running() && std::chrono::steady_clock::now() < deadline) {
-        for (const auto& [title, key] : {std::pair {"Ventaro Update", "Escape"}, std::pair {"Eroare", "Return"}}) {
-            if (Answer(title, {key}, 0))
-                ending.boxes.push_back(title);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ending.end = End(1);
-    return ending;
-}
-
-bool RunningUpdater::StartRun(const std::vector<std::string>& keys)
-{
-    auto begun = [this] { return fs::exists(journal_) || !process_.Running(); };
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!Answer("Update ORVEX", keys, 60))
-            return begun();
-        if (Eventually(begun, std::chrono::seconds(3)))
-            return true;
-    }
-    return false;
-}
-
-RunningUpdater::Ending RunningUpdater::InstallOffered(int seconds)
-{
-    if (!StartRun())
-        return {End(1), {}};
-    return RunToTheEnd(seconds);
-}
-
-std::string RunningUpdater::Errors() const
-{
-    std::ifstream in(errors_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<pid_t> ProcessesRunningFrom(const fs::path& folder)

@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The three updates the end-to-end tests install, published with mkupdatesource as a shop
@@ -14,12 +15,23 @@
 // A till that installed them all keeps rollback copies of what the third replaced.
 class SampleSource {
 public:
+    // The programs the updates bring, as the tills' system runs them.
+    struct Programs {
+        // The bytes of the new "Ventaro.exe".
+        std::string pointOfSale;
+        // The component at version 1.0.0.2.
+        std::filesystem::path component;
+    };
+    explicit SampleSource(Programs programs) : programs_(std::move(programs)) {}
+
     struct Choices {
         // The third update's revision, and a word its price list begins with.
         int thirdRevision = 1;
         std::string pricesEdition = "1";
-        // An updater to publish (its version is its own), or none.
+        // An updater to publish, or none, and its version when the program carries none
+        // that mkupdatesource can read.
         std::filesystem::path updater{};
+        std::string updaterVersion{};
         // A minisign secret key without a password to sign every file with, or none.
         std::filesystem::path signingKey{};
     };
@@ -27,6 +39,11 @@ public:
     // Publishes the updates; Errors() tells why when it returns false.
     bool Publish(const Choices& choices);
     bool Publish() { return Publish(Choices {}); }
+    // Makes a minisign key pair without a password, SigningKey() and its public key, and
+    // publishes the updates signed with it: the public key as a till's settings give it
+    // ("CheiePublica"), or nothing when it could not (Errors() tells why).
+    std::optional<std::string> PublishSigned();
+    std::filesystem::path SigningKey() const { return work_ / "shop.key"; }
 
     const std::string& Errors() const { return errors_; }
     std::filesystem::path Root() const { return work_ / "root"; }
@@ -36,6 +53,7 @@ public:
     static std::string Prices(const std::string& edition);
 
 private:
+    Programs programs_;
     TempFolder work_;
     std::string errors_;
 };

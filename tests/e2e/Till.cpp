@@ -5,13 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The point-of-sale program of the tests: notes its start, and stays as long as asked.
 std::string PointOfSaleStandIn(int version)
 {
     return "#!/bin/sh\n"
@@ -19,24 +15,6 @@ std::string PointOfSaleStandIn(int version)
            "[ -z \"$VENTARO_POS_MARK\" ] || echo \"Ventaro " + std::to_string(version) + " $$\" >> \"$VENTARO_POS_MARK\"\n"
            "i=0\nwhile [ \"$i\" -lt \"${VENTARO_POS_SECONDS:-0}\" ]; do sleep 1; i=$((i + 1)); done\n";
 }
-
-// The history without the times the updates were installed at (its third field).
-std::string WithoutTimes(const std::string& history)
-{
-    std::string result;
-    std::istringstream lines(history);
-    for (std::string line; std::getline(lines, line);) {
-        size_t first = line.find('|');
-        size_t second = first == std::string::npos ? first : line.find('|', first + 1);
-        size_t third = second == std::string::npos ? second : line.find('|', second + 1);
-        if (third != std::string::npos)
-            line.replace(second + 1, third - second - 1, "TIME");
-        result += line + "\n";
-    }
-    return result;
-}
-
-} // namespace
 
 Till::Till(const std::string& updateSource, const fs::path& within)
 {
@@ -86,41 +64,14 @@ std::string Till::Read(const fs::path& file) const
 TillContents Till::Contents() const
 {
     TillContents contents;
-    const std::string rootText = root_.string();
     for (const char* folder : {"program", "system", "registry"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root_ / folder)) {
             // A start that finds nothing to install leaves the version file it fetched, as the
             // updater always has; the next run deletes it.
             if (!entry.is_regular_file() || entry.path() == Program() / "updatever.dat")
                 continue;
-            std::string bytes = ReadBytes(entry.path());
-            for (size_t at; (at = bytes.find(rootText)) != std::string::npos;)
-                bytes.replace(at, rootText.size(), "ROOT");
-            if (entry.path().filename() == "localupdate.log")
-                bytes = WithoutTimes(bytes);
-            if (bytes.size() > 300)
-                bytes = "hash " + std::to_string(std::hash<std::string> {}(bytes)) + " of " + std::to_string(bytes.size());
-            auto mode = static_cast<unsigned>(entry.status().permissions() & fs::perms::all);
-            std::ostringstream value;
-            value << std::oct << mode << ":" << bytes;
-            contents[fs::relative(entry.path(), root_).string()] = value.str();
+            contents[fs::relative(entry.path(), root_).string()] = ContentOfFile(entry.path(), root_.string());
         }
     }
     return contents;
-}
-
-std::string Differences(const TillContents& expected, const TillContents& actual)
-{
-    std::string differences;
-    for (const auto& [name, value] : expected) {
-        auto found = actual.find(name);
-        if (found == actual.end())
-            differences += "missing " + name + "\n";
-        else if (found->second != value)
-            differences += "changed " + name + ": " + found->second + "\n     a clean install has: " + value + "\n";
-    }
-    for (const auto& [name, value] : actual)
-        if (!expected.contains(name))
-            differences += "extra " + name + ": " + value + "\n";
-    return differences;
 }

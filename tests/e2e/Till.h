@@ -1,17 +1,12 @@
 #pragma once
 
+#include "e2e/TillContents.h"
+
 #include "support/TempFolder.h"
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
-
-// What a till's folders hold: every file by its path from the till's folder, as its
-// permission bits and its bytes (large files by a hash of them). The till's own folder is
-// written ROOT in them, and the times of the history and the fetched "updatever.dat" are left
-// out, so that two tills that installed the same updates look the same.
-using TillContents = std::map<std::string, std::string>;
 
 // A till's folders for one test: the program folder with its own copy of update.exe, "App.ini"
 // naming the source, the point-of-sale stand-in "Ventaro.exe" and the old files the sample
@@ -49,5 +44,6 @@ private:
     std::filesystem::path root_;
 };
 
-// The differences of two tills' contents, one line each; empty when they are the same.
-std::string Differences(const TillContents& expected, const TillContents& actual);
+// The point-of-sale program of the tests at that version: notes its start, and stays as long
+// as asked.
+std::string PointOfSaleStandIn(int version);

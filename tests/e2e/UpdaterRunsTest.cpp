@@ -5,7 +5,9 @@
 #include "e2e/AccessibilityBus.h"
 #include "e2e/EndToEnd.h"
 #include "e2e/FileBytes.h"
+#include "e2e/Installed.h"
 #include "e2e/Mounts.h"
+#include "e2e/TillOutcomes.h"
 
 #include "support/Eventually.h"
 
@@ -15,16 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The first lines of a list, each with its line end.
-std::string FirstLines(const std::string& list, size_t count)
-{
-    std::string kept;
-    std::vector<std::string> lines = LinesOf(list);
-    for (size_t i = 0; i < count && i < lines.size(); ++i)
-        kept += lines[i] + "\r\n";
-    return kept;
-}
 
 // Ends the point-of-sale stand-ins the till noted, which outlive the updater.
 void EndPointOfSalePrograms(const Till& till)
@@ -61,6 +53,11 @@ protected:
     std::string Program(const std::string& name) const { return till->Read(till->Program() / name); }
     std::string Published(const std::string& name) const { return ReadBytes(source.Work() / "updates" / name); }
     std::string Store() const { return till->Read(till->Registry() / "HKEY_LOCAL_MACHINE.reg"); }
+    TillOutcomes Outcomes() const
+    {
+        return {{till->Program(), till->System(), till->Marks("registered").parent_path(), "/"}, source,
+                {OLD_COMPONENT, NEW_COMPONENT}};
+    }
 
     // ventaro-boot run as the next boot runs it, for this till's folders.
     ChildEnd Boot() const
@@ -86,24 +83,7 @@ TEST_F(UpdaterRuns, EnterInstallsTheThreeUpdatesOfTheWebServer)
     EXPECT_EQ(ending.end.exitCode, 0) << updater.Errors();
     EXPECT_EQ(ending.boxes, std::vector<std::string> {"Ventaro Update"});
 
-    // Each file as the last update that holds it published it.
-    for (const char* name : {"1/Ventaro.exe", "2/Rapoarte/Casier.rpt", "3/preturi.dat", "3/bonuri.dat", "3/Rapoarte/Z.rpt"})
-        EXPECT_TRUE(Program(std::string(name).substr(2)) == Published(name)) << name;
-    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", NEW_COMPONENT));
-    EXPECT_FALSE(fs::exists(till->Program() / "grid.ocx"));
-    EXPECT_EQ(Program("localupdate.dat"), ReadBytes(source.Source() / "index.dat"));
-    std::vector<std::string> history = LinesOf(Program("localupdate.log"));
-    ASSERT_EQ(history.size(), 3u) << Program("localupdate.log");
-    EXPECT_TRUE(history[0].starts_with("1|Rapoarte/Z.rpt ? Ventaro.exe ? bonuri.dat|")) << history[0];
-    EXPECT_TRUE(history[2].starts_with("3|")) << history[2];
-    // What the third update replaced is kept for a rollback, in both folders.
-    EXPECT_TRUE(Program("tmpRollBack/bonuri.dat") == Published("1/bonuri.dat"));
-    EXPECT_TRUE(SameBytes(till->System() / "tmpRollBack/grid.ocx", OLD_COMPONENT));
-    EXPECT_EQ(LinesOf(till->Read(till->Marks("registered"))).size(), 1u);
-    // The new point-of-sale program is started once the run is over.
-    EXPECT_TRUE(Eventually([&] { return till->Read(till->Marks("started")).starts_with("Ventaro 2 "); }));
-    for (const char* gone : {"index.dat", "updaterun.journal", "1-Casa.upd", "3-Preturi.upd", "Ventaro.exe_temp_exe"})
-        EXPECT_FALSE(fs::exists(till->Program() / gone)) << gone;
+    Outcomes().ExpectTheThreeUpdatesInstalled();
 }
 
 TEST_F(UpdaterRuns, NothingOfferedStartsThePointOfSaleProgramOnce)
@@ -115,10 +95,7 @@ TEST_F(UpdaterRuns, NothingOfferedStartsThePointOfSaleProgramOnce)
         EXPECT_EQ(updater.End().exitCode, 0) << updater.Errors();
         ASSERT_TRUE(Eventually([&] { return !till->Read(till->Marks("started")).empty(); })) << "start " << start;
     }
-    EXPECT_EQ(LinesOf(till->Read(till->Marks("started"))).size(), 1u) << till->Read(till->Marks("started"));
-    EXPECT_TRUE(till->Read(till->Marks("started")).starts_with("Ventaro 1 "));
-    EXPECT_FALSE(fs::exists(till->Program() / "index.dat"));
-    EXPECT_FALSE(fs::exists(till->Program() / "localupdate.log"));
+    Outcomes().ExpectNothingInstalledAndOneStart();
 }
 
 TEST_F(UpdaterRuns, ReupdateInstallsTheLastUpdateAgainWithoutRecordingIt)
@@ -134,11 +111,7 @@ TEST_F(UpdaterRuns, ReupdateInstallsTheLastUpdateAgainWithoutRecordingIt)
     RunningUpdater::Ending ending = updater.RunToTheEnd();
     EXPECT_EQ(ending.end.exitCode, 0) << updater.Errors();
     EXPECT_EQ(ending.boxes, std::vector<std::string> {}) << "a reupdate shows no box at its end";
-    EXPECT_TRUE(Program("Rapoarte/Z.rpt") == Published("3/Rapoarte/Z.rpt"));
-    EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));
-    EXPECT_EQ(Program("localupdate.dat"), list);
-    EXPECT_EQ(Program("localupdate.log"), history);
-    EXPECT_FALSE(fs::exists(till->Program() / "localupdate.bak"));
+    Outcomes().ExpectTheLastUpdateInstalledAgain(list, history);
 }
 
 TEST_F(UpdaterRuns, RollbackPutsBackWhatTheLastUpdateReplacedAndTrimsTheLists)
@@ -156,17 +129,7 @@ TEST_F(UpdaterRuns, RollbackPutsBackWhatTheLastUpdateReplacedAndTrimsTheLists)
     ASSERT_TRUE(updater.Answer("Revenire la versiunea anterioara", {"Return"}));
     // It ends as every updater ends after a rollback: all of them are killed.
     EXPECT_EQ(updater.End().signal, SIGKILL);
-
-    EXPECT_TRUE(Program("bonuri.dat") == Published("1/bonuri.dat"));
-    EXPECT_TRUE(Program("Rapoarte/Z.rpt") == Published("2/Rapoarte/Z.rpt"));
-    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
-    EXPECT_EQ(Program("localupdate.dat"), FirstLines(list, 2));
-    EXPECT_EQ(Program("localupdate.log"), FirstLines(history, 2));
-    EXPECT_FALSE(fs::exists(till->Program() / "tmpRollBack/tmpRollBackIndex.log"));
-    EXPECT_FALSE(fs::exists(till->System() / "tmpRollBack/tmpRollBackIndex.log"));
-    // The put-back component is registered again, and the point-of-sale program started.
-    EXPECT_EQ(LinesOf(till->Read(till->Marks("registered"))).size(), 2u);
-    EXPECT_TRUE(Eventually([&] { return LinesOf(till->Read(till->Marks("started"))).size() == 2; }));
+    Outcomes().ExpectTheLastUpdateRolledBack(list, history);
 }
 
 TEST_F(UpdaterRuns, RollbackOfAHeldComponentAsksForARestartAndTheBootPutsItBack)
@@ -314,17 +277,12 @@ protected:
         UpdaterRuns::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fs::path key = source.Work() / "shop.key";
-        fs::path publicKey = source.Work() / "shop.pub";
-        ChildEnd made = RunProgram({"minisign", "-G", "-W", "-p", publicKey.string(), "-s", key.string()},
-                                   {.output = source.Work() / "keys.out", .errors = source.Work() / "keys.err"});
-        if (made.exitCode != 0)
+        if (!Installed("minisign"))
             GTEST_SKIP() << "needs minisign";
-        ASSERT_TRUE(source.Publish({.signingKey = key})) << source.Errors();
-        std::vector<std::string> lines = LinesOf(ReadBytes(publicKey));
-        ASSERT_EQ(lines.size(), 2u);
+        std::optional<std::string> publicKey = source.PublishSigned();
+        ASSERT_TRUE(publicKey) << source.Errors();
         // The debug list goes to "UpdateDebugger.log" at the end of a run.
-        till->WriteSettings(nginx->SourceUrl(), "CheiePublica=" + lines[1] + "\r\nLog=1\r\n");
+        till->WriteSettings(nginx->SourceUrl(), "CheiePublica=" + *publicKey + "\r\nLog=1\r\n");
     }
 };
 
@@ -348,13 +306,10 @@ TEST_F(SignedWebSource, APackageAlteredAfterSigningIsRefusedAndOfferedAgain)
     EXPECT_EQ(ending.boxes, std::vector<std::string> {"Eroare"}) << "Eroare extractare !";
     EXPECT_NE(Program("UpdateDebugger.log").find("Semnatura invalida: 3-Preturi.upd"), std::string::npos)
         << Program("UpdateDebugger.log");
-    EXPECT_FALSE(fs::exists(till->Program() / "preturi.dat"));
-    EXPECT_TRUE(SameBytes(till->System() / "grid.ocx", OLD_COMPONENT));
-    EXPECT_EQ(Program("localupdate.dat"), FirstLines(ReadBytes(source.Source() / "index.dat"), 2));
-    EXPECT_EQ(LinesOf(Program("localupdate.log")).size(), 2u);
+    Outcomes().ExpectTheThirdUpdateRefused();
 
     // Signed again as it is now, it is offered and installed at the next start.
-    ASSERT_TRUE(source.Publish({.signingKey = source.Work() / "shop.key"})) << source.Errors();
+    ASSERT_TRUE(source.Publish({.signingKey = source.SigningKey()})) << source.Errors();
     ending = InstallOffered(*till);
     EXPECT_EQ(ending.end.exitCode, 0);
     EXPECT_TRUE(Program("preturi.dat") == Published("3/preturi.dat"));

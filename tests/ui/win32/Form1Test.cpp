@@ -202,4 +202,43 @@ TEST_F(Form1Test, TheSystemMenuLosesItsCloseItem)
     EXPECT_TRUE(IsWindowVisible(window.Handle()));
 }
 
+// The window's first activation hands the focus to the first control of the tab order that
+// takes it, as the Linux window does, so that the keys a cashier presses from the start go
+// where they go there; during a run that is the typed text, which the window keeps it off.
+struct FirstFocusCase {
+    const char* name;
+    std::vector<Element> hidden;
+    std::vector<Element> disabled;
+    const char* focused; // nullptr: the window itself
+};
+
+class FirstActivation : public testing::TestWithParam<FirstFocusCase> {};
+
+TEST_P(FirstActivation, FocusesTheFirstControlOfTheTabOrder)
+{
+    RecordedEvents events;
+    Form1 window;
+    window.Attach(events);
+    window.AddListLine(Element::lstUpdate, "Update_0012");
+    for (Element element : GetParam().hidden)
+        window.SetVisible(element, false);
+    for (Element element : GetParam().disabled)
+        window.SetEnabled(element, false);
+    window.SetVisible(Element::Form1, true);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window.Handle(); }));
+    Settle();
+    HWND expected = GetParam().focused ? window.Child(GetParam().focused) : window.Handle();
+    EXPECT_EQ(GetFocus(), expected);
+    EXPECT_EQ(TextOf(window.Child("UpdateCaption")), L"Update Ventaro");
+}
+
+const FirstFocusCase FirstFocusCases[] = {
+    {"TheOfferedList", {}, {}, "lstUpdate"},
+    {"UpdateWithoutTheList", {Element::lstUpdate}, {}, "Command1"},
+    {"NoneDuringARun", {}, {Element::lstUpdate, Element::Command1, Element::Command2}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Form1Test, FirstActivation, testing::ValuesIn(FirstFocusCases),
+                         [](const testing::TestParamInfo<FirstFocusCase>& info) { return std::string(info.param.name); });
+
 } // namespace

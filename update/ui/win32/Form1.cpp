@@ -227,9 +227,16 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focused = GetFocus();
             savedFocus_ = focused && IsChild(window_, focused) ? focused : nullptr;
+        } else if (!activatedBefore_) {
+            // A window that had no focused control yet hands the focus to the first control
+            // of the tab order that takes it; during a run that is the typed text, which
+            // nobody chose: the window keeps it.
+            std::vector<HWND> stops = TabStops();
+            SetFocus(stops.empty() || stops.front() == Child("txtDebug") ? window_ : stops.front());
         } else {
             SetFocus(savedFocus_ && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_) ? savedFocus_ : window_);
         }
+        activatedBefore_ = activatedBefore_ || LOWORD(wParam) != WA_INACTIVE;
         activating_ = false;
         return 0;
     case WM_SYSCOMMAND:
@@ -678,7 +685,7 @@ void Form1::KeyPressed(MSG& message, bool& dealtWith)
     dealtWith = true;
 }
 
-void Form1::Tab(bool backwards)
+std::vector<HWND> Form1::TabStops() const
 {
     std::vector<HWND> stops;
     for (std::string_view name : Form1TabOrder()) {
@@ -686,6 +693,12 @@ void Form1::Tab(bool backwards)
         if (stop && IsWindowVisible(stop) && IsWindowEnabled(stop))
             stops.push_back(stop);
     }
+    return stops;
+}
+
+void Form1::Tab(bool backwards)
+{
+    std::vector<HWND> stops = TabStops();
     if (stops.empty())
         return;
     auto at = std::find(stops.begin(), stops.end(), GetFocus());

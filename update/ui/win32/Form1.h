@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // The updater's main window on Win32: a popup without frame or title bar, titled
@@ -103,6 +104,8 @@ private:
     void Act(SkinAction action);
     void ShowFaces();
     void KeyPressed(MSG& message, bool& dealtWith);
+    // The controls Tab goes through now, in its order: those shown and enabled.
+    std::vector<HWND> TabStops() const;
     void Tab(bool backwards);
     bool AccessKey(wchar_t character);
     void ShowTyped(const KeyPreview::Outcome& outcome);
@@ -129,6 +132,7 @@ private:
     bool placed_ = false;
     bool settingsVisible_ = true;
     bool activating_ = false;
+    bool activatedBefore_ = false;
     bool pointerInside_ = false;
     HWND savedFocus_ = nullptr;
     Target captured_;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// Whether the program is installed where Debian puts it.
+bool Installed(const std::string& program);
