@@ -23,12 +23,8 @@ std::string Noise(size_t size, unsigned seed)
 std::string Description(const SampleSource::Choices& choices)
 {
     std::string text;
-    if (!choices.updater.empty()) {
-        text += "[updater]\nprogram = " + choices.updater.string() + "\n";
-        if (!choices.updaterVersion.empty())
-            text += "version = " + choices.updaterVersion + "\n";
-        text += "\n";
-    }
+    if (!choices.updater.empty())
+        text += "[updater]\nprogram = " + choices.updater.string() + "\n\n";
     text += "[update 1]\ndate = 03.02.2025\npackage = 1-Casa.upd\nfolder = updates/1\n"
             "details = Casa noua: bonuri fiscale cu TVA^ rapoarte Z\nlink = https://ventaro.example/note/1.html\n\n"
             "[update 2]\ndate = 10.02.2025\npackage = 2-Rapoarte.upd\nfolder = updates/2\n"

@@ -28,10 +28,8 @@ public:
         // The third update's revision, and a word its price list begins with.
         int thirdRevision = 1;
         std::string pricesEdition = "1";
-        // An updater to publish, or none, and its version when the program carries none
-        // that mkupdatesource can read.
+        // An updater to publish (its version read from the program), or none.
         std::filesystem::path updater{};
-        std::string updaterVersion{};
         // A minisign secret key without a password to sign every file with, or none.
         std::filesystem::path signingKey{};
     };

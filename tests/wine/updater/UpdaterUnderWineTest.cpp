@@ -169,8 +169,7 @@ TEST_F(UpdaterUnderWine, UpdateLocalInstallsFromAFolderChosenInTheDialog)
 
 TEST_F(UpdaterUnderWine, ANewerUpdaterTakesOverTheNameAndGoesOn)
 {
-    // This machine's mkupdatesource reads no version of a Windows program: it is given.
-    ASSERT_TRUE(source.Publish({.updater = NewerUpdater(), .updaterVersion = "1.0.0.99"})) << source.Errors();
+    ASSERT_TRUE(source.Publish({.updater = NewerUpdater()})) << source.Errors();
     WineUpdater updater(*till);
     // The installed one starts the newer and ends.
     EXPECT_EQ(updater.End().exitCode, 0) << updater.Errors();

@@ -16,8 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 // The updater's main window on Win32: a popup without frame or title bar, titled
 // "Update ORVEX", shaped by a region made from the magenta pixels of its composed skin (made
