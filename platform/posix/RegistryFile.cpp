@@ -235,6 +235,16 @@ std::string_view WithoutLineEnd(std::string_view text)
     return text;
 }
 
+// The last line of a value's text, without its line end: the one that decides whether the
+// line after it is read as its continuation.
+std::string_view LastLine(std::string_view text)
+{
+    if (text.ends_with('\n'))
+        text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+    size_t start = text.rfind('\n');
+    return start == std::string_view::npos ? text : text.substr(start + 1);
+}
+
 // A line that begins a key. One that cannot be read as a key, cut short or followed by
 // something else, still ends the key before it, so that the values after it are not
 // taken for that key's.
@@ -374,7 +384,7 @@ void RegistryFile::SetValue(std::string_view keyPath, std::string_view name, con
         if (!before.ends_with('\n'))
             before += LineEnd;
         // A line cut short after a "\" would take the new value in as its continuation.
-        if (Continues(WithoutLineEnd(before)))
+        if (Continues(LastLine(before)))
             at = std::next(section.entries.insert(at, Entry{std::string(LineEnd), std::nullopt, {}}));
         section.entries.insert(at, std::move(fresh));
         return;

@@ -163,6 +163,15 @@ TEST(RegistryFileTest, AValueAddedAfterALastLineWithoutLineEndStartsALineOfItsOw
     }
 }
 
+TEST(RegistryFileTest, AValueAddedAfterAContinuationThatABlankLineEndedComesRightAfterIt)
+{
+    // The blank line is the cut value's continuation already: no second one is needed.
+    const std::string text = "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\Test]\r\n\"Cut\"=hex:01,\\\r\n\r\n";
+    RegistryFile file = RegistryFile::Parse(text);
+    file.SetValue(Key, "B", {RegSz, Nul("2")});
+    EXPECT_EQ(file.Text(), text + "\"B\"=\"2\"\r\n");
+}
+
 TEST(RegistryFileTest, AFreshMachineStoreHoldsTheKeysTheUpdaterOpens)
 {
     RegistryFile file = RegistryFile::Fresh("HKEY_LOCAL_MACHINE");
