@@ -14,9 +14,15 @@ public:
     TempFolder()
     {
         std::random_device random;
-        do
+        std::error_code error;
+        bool made = false;
+        // A name taken, even by a folder another process is removing right then, is passed by.
+        do {
             path_ = std::filesystem::temp_directory_path() / ("ventaro-test-" + std::to_string(random()));
-        while (!std::filesystem::create_directory(path_));
+            made = std::filesystem::create_directory(path_, error);
+        } while (!made && (!error || error == std::errc::file_exists));
+        if (!made)
+            throw std::filesystem::filesystem_error("cannot make a test folder", path_, error);
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
     }
     ~TempFolder()
