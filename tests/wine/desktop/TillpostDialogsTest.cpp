@@ -17,6 +17,7 @@
 
 #include <dbt.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -281,9 +282,24 @@ protected:
     std::wstring Address() const { return Variable(GetParam().variable); }
 };
 
+// The test receipts' temporary files in the temporary folder.
+std::vector<fs::path> TestReceipts()
+{
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    std::vector<fs::path> receipts;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
+        if (entry.path().filename().wstring().starts_with(L"tfp"))
+            receipts.push_back(entry.path());
+    std::sort(receipts.begin(), receipts.end());
+    return receipts;
+}
+
 TEST_P(PrinterTest, TheTestShowsTheSerialNumberAndSaysItFinished)
 {
     ASSERT_FALSE(Address().empty()) << "the Linux side names no printer";
+    // One a run ended by force left behind is no fault of this test's.
+    const std::vector<fs::path> before = TestReceipts();
     ASSERT_TRUE(OpenTest());
     ShownBox finished = Press(IDOK, Address());
     ASSERT_TRUE(finished.found) << "no box said the test finished";
@@ -291,10 +307,7 @@ TEST_P(PrinterTest, TheTestShowsTheSerialNumberAndSaysItFinished)
     EXPECT_TRUE(finished.ownerDisabled) << "the box is the test dialog's";
     EXPECT_EQ(ControlText(test, IDC_SERIAL), L"123456");
     // The receipt went through a temporary file of its own, which is gone.
-    wchar_t temporary[MAX_PATH];
-    GetTempPathW(MAX_PATH, temporary);
-    for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
-        EXPECT_FALSE(entry.path().filename().wstring().starts_with(L"tfp")) << entry.path();
+    EXPECT_EQ(TestReceipts(), before);
 }
 
 TEST_P(PrinterTest, DetectionShowsTheSerialNumber)
